@@ -1,0 +1,144 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace fh::app {
+
+namespace {
+
+const std::set<std::string> kTraceCategories = {"scenes", "ui", "log", "analytics", "ads", "input", "prefs", "all"};
+
+bool ParseNumber(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+template <class Int>
+bool ParseInt(const std::string& text, Int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseTrace(const std::string& list, std::vector<std::string>& out, std::string& error) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        std::string cat = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!kTraceCategories.count(cat)) {
+            error = "unknown trace category \"" + cat + "\" (scenes, ui, log, analytics, ads, input, prefs, all)";
+            return false;
+        }
+        out.push_back(cat);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string HelpText() {
+    return R"(usage: farmhaul [options]
+
+Drive trucks, a big truck and a helicopter through a farm and a city, carrying
+animals quest after quest.
+
+  --headless              run without a window (as fast as possible, 1/60 s frames)
+  --seconds S             stop after S seconds of simulated time
+  --autoplay              let the built-in player play
+  --scene N               start in scene N (0 consent, 1 splash, 3 menu, 4 level, 5 ramps)
+  --data-dir DIR          where the game keeps its files
+                          (default $XDG_DATA_HOME/farmhaul or ~/.local/share/farmhaul)
+  --seed N                seed of the random source
+  --trace CATS            print events to stderr, CATS a comma list of
+                          scenes, ui, log, analytics, ads, input, prefs, or all
+  --remote-config-url URL where the remote configuration is fetched
+  --analytics-url URL     where analytics events are uploaded
+  --ads-config FILE       outcomes of the ad stand-in per ad-unit id (JSON)
+  --screenshot FILE --at S  save a picture of the window at S seconds
+  --version               print the version and exit
+  --help                  print this text and exit
+)";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--version") {
+            cl.showVersion = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.showHelp = true;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, s) || s < 0) {
+                error = "--seconds needs a number of seconds, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.seconds = s;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, cl.scene) || cl.scene < 0) {
+                error = "--scene needs a build index, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, cl.platform.engine.seed)) {
+                error = "--seed needs a non-negative integer, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            cl.platform.engine.dataDir = v;
+        } else if (a == "--trace") {
+            if (!value(v) || !ParseTrace(v, cl.platform.trace, error)) return std::nullopt;
+        } else if (a == "--remote-config-url") {
+            if (!value(cl.platform.remoteConfigUrl)) return std::nullopt;
+        } else if (a == "--analytics-url") {
+            if (!value(cl.platform.analyticsUrl)) return std::nullopt;
+        } else if (a == "--ads-config") {
+            if (!value(v)) return std::nullopt;
+            cl.platform.adsConfig = v;
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+        } else if (a == "--at") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, cl.screenshotAt) || cl.screenshotAt < 0) {
+                error = "--at needs a number of seconds, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!cl.screenshot.empty() && cl.headless) {
+        error = "--screenshot needs the window; it cannot be combined with --headless";
+        return std::nullopt;
+    }
+    return cl;
+}
+
+}  // namespace fh::app

@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace fh {
+
+// Everything the command line can set about the platform.
+struct PlatformOptions {
+    EngineOptions engine;
+    std::string remoteConfigUrl;
+    std::string analyticsUrl;
+    std::filesystem::path adsConfig;
+    std::vector<std::string> trace;  // categories for --trace
+    // Runs on the new engine's logger before any service starts (tests capture here).
+    std::function<void(Logger&)> setupLog;
+};
+
+// The data folder: --data-dir, else $XDG_DATA_HOME/farmhaul, else ~/.local/share/farmhaul.
+std::filesystem::path DefaultDataDir();
+
+// A new engine with every standard service, in frame-loop order: input first,
+// then the services whose callbacks reach the main thread, physics, and the rest.
+std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options);
+
+}  // namespace fh

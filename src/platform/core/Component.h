@@ -1,0 +1,85 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
+namespace fh {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// A part of a game object. The engine calls the hooks below; a component type only
+// joins the per-frame lists for the hooks it overrides (detected when it is added),
+// so overrides must be public.
+//
+// What exists when each hook runs:
+//  Awake      - once, when the object is first active in the hierarchy; every component
+//               added in the same scene build or prefab copy already exists.
+//  OnEnable   - each time "enabled and active in the hierarchy" becomes true.
+//  Start      - once, before the first per-frame step (Update or FixedUpdate); the
+//               scene's other components have all had Awake and OnEnable.
+//  FixedUpdate- each physics step (0.02 s of scaled time), before the physics world steps.
+//  Update, LateUpdate - each frame; LateUpdate after due invokes and sequences.
+//  OnDisable  - when either flag becomes false (also before OnDestroy).
+//  OnDestroy  - once, when the object or component is destroyed, if Awake ran.
+class Component : public Object {
+public:
+    // Null once the component has been destroyed and torn down.
+    GameObject* gameObject() const { return gameObject_; }
+    const std::string& name() const;
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    // Enabled flag of the component itself (components without the notion ignore it).
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const { return enableCalled_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnCollisionEnter(Collision& collision) {}
+    virtual void OnCollisionStay(Collision& collision) {}
+    virtual void OnCollisionExit(Collision& collision) {}
+
+    // Lifecycle bookkeeping, owned by the engine.
+    struct LifeState {
+        unsigned hooks = 0;  // bit set of HookBits this type overrides
+        bool awoken = false;
+        bool started = false;
+        bool startQueued = false;
+        bool destroyCalled = false;
+        int listSlots[3] = {-1, -1, -1};
+        int bucket[3] = {-1, -1, -1};
+    };
+    enum HookBits : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kStart = 8 };
+    LifeState& life() { return life_; }
+    void SetEnableCalled(bool v) { enableCalled_ = v; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool enableCalled_ = false;
+    LifeState life_;
+};
+
+}  // namespace fh

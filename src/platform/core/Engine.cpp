@@ -1,0 +1,410 @@
+#include "platform/core/Engine.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ProcessWide.h"
+
+namespace fh {
+
+namespace {
+
+Engine*& CurrentEngine() {
+    static Engine* current = nullptr;
+    return current;
+}
+
+template <class F>
+void Safely(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in ") + hook + " of \"" + c.name() + "\": " + e.what());
+    }
+}
+
+// Accumulated frame times carry rounding; a step is due when the remainder is within this.
+constexpr double kStepSlack = 1e-9;
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+    EngineGeneration::Advance();
+    CurrentEngine() = this;
+    log_.SetClock([this] { return time_.unscaledTime; });
+    persistent_ = std::make_unique<Scene>(-1, "DontDestroyOnLoad");
+    persistent_->set_loaded(true);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    services_.clear();
+    if (CurrentEngine() == this) CurrentEngine() = nullptr;
+}
+
+Engine& Engine::Get() {
+    Engine* e = CurrentEngine();
+    if (!e) {
+        std::fputs("fatal: no engine instance\n", stderr);
+        std::abort();
+    }
+    return *e;
+}
+
+Engine* Engine::TryGet() { return CurrentEngine(); }
+
+// ---- scenes ---------------------------------------------------------------
+
+void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+    sceneDefs_[buildIndex] = SceneDef{std::move(name), std::move(builder)};
+}
+
+int Engine::BuildIndexOf(std::string_view name) const {
+    for (auto& [index, def] : sceneDefs_)
+        if (def.name == name) return index;
+    return -1;
+}
+
+void Engine::LoadScene(int buildIndex) {
+    auto it = sceneDefs_.find(buildIndex);
+    if (it == sceneDefs_.end()) {
+        Debug::LogError(fmt::format("LoadScene: no scene with build index {}", buildIndex));
+        return;
+    }
+    log_.Trace("scene", fmt::format("load started {} \"{}\"", buildIndex, it->second.name));
+    pendingLoad_.reset();
+    pendingLoad_.emplace();
+    pendingLoad_->buildIndex = buildIndex;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<AsyncOperation>();
+    auto it = sceneDefs_.find(buildIndex);
+    if (it == sceneDefs_.end()) {
+        Debug::LogError(fmt::format("LoadSceneAsync: no scene with build index {}", buildIndex));
+        return op;  // never completes, as a failed load should not switch
+    }
+    if (pendingLoad_) Debug::LogWarning("LoadSceneAsync: a scene load was pending; the newest request wins");
+    log_.Trace("scene", fmt::format("async load started {} \"{}\"", buildIndex, it->second.name));
+    pendingLoad_.reset();
+    pendingLoad_.emplace();
+    pendingLoad_->buildIndex = buildIndex;
+    pendingLoad_->op = op;
+    return op;
+}
+
+Scene& Engine::LoadSceneNow(int buildIndex) {
+    pendingLoad_.reset();
+    if (sceneDefs_.find(buildIndex) == sceneDefs_.end()) {
+        Debug::LogError(fmt::format("LoadScene: no scene with build index {}", buildIndex));
+        return CreateEmptyScene("Empty", buildIndex);
+    }
+    log_.Trace("scene", fmt::format("load started {} \"{}\"", buildIndex, sceneDefs_[buildIndex].name));
+    std::unique_ptr<Scene> scene = BuildScene(buildIndex);
+    for (auto& task : scene->TakeLoadTasks()) {
+        LoadProgress progress;
+        task(progress);
+    }
+    ActivateScene(std::move(scene));
+    return *active_;
+}
+
+Scene& Engine::CreateEmptyScene(std::string name, int buildIndex) {
+    ActivateScene(std::make_unique<Scene>(buildIndex, std::move(name)));
+    return *active_;
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+    std::vector<Scene*> out;
+    if (active_) out.push_back(active_.get());
+    out.push_back(persistent_.get());
+    return out;
+}
+
+std::unique_ptr<Scene> Engine::BuildScene(int buildIndex) {
+    const SceneDef& def = sceneDefs_.at(buildIndex);
+    auto scene = std::make_unique<Scene>(buildIndex, def.name);
+    scene->set_building(true);
+    Scene* previousTarget = buildTarget_;
+    buildTarget_ = scene.get();
+    SuspendActivation();
+    try {
+        if (def.builder) def.builder(*scene);
+    } catch (const std::exception& e) {
+        Debug::LogError(fmt::format("Building scene {} \"{}\" failed: {}", buildIndex, def.name, e.what()));
+    }
+    for (auto& s : services_) s->SceneBuilt(*scene);
+    ResumeActivation();
+    buildTarget_ = previousTarget;
+    scene->set_building(false);
+    return scene;
+}
+
+void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
+    for (auto& s : services_) s->SaveState();
+    UnloadActiveScene();
+    active_ = std::move(scene);
+    active_->set_loaded(true);
+    // Creation and enable run in hierarchy order once every object exists.
+    for (GameObject* root : active_->GetRootGameObjects())
+        if (!root->destroyed()) root->SyncSubtree();
+    log_.Trace("scene", fmt::format("loaded {} \"{}\"", active_->buildIndex(), active_->name()));
+}
+
+void Engine::UnloadActiveScene() {
+    if (!active_) return;
+    for (auto& s : services_) s->SceneUnloading(*active_);
+    TearDownScene(*active_);
+    active_->set_loaded(false);
+    active_.reset();
+}
+
+void Engine::TearDownScene(Scene& scene) {
+    // Keep every object alive until all of them have had their last calls.
+    auto keep = scene.objects();
+    for (GameObject* root : scene.GetRootGameObjects()) TearDown(*root);
+    for (auto& go : keep)
+        if (!go->destroyed()) TearDown(*go);
+    for (auto& go : keep) Orphan(*go);
+}
+
+void Engine::UpdateAsyncProgress(PendingLoad& load) {
+    if (!load.op) return;
+    float sum = 0;
+    for (auto& p : load.progress) sum += std::clamp(p->value(), 0.0f, 1.0f);
+    float tasks = load.progress.empty() ? 1.0f : sum / static_cast<float>(load.progress.size());
+    // The last tenth is the switch itself.
+    load.op->set_progress(0.1f + 0.8f * tasks);
+}
+
+void Engine::ProcessSceneLoad() {
+    if (!pendingLoad_) return;
+    PendingLoad& load = *pendingLoad_;
+    if (!load.op) {
+        int index = load.buildIndex;
+        pendingLoad_.reset();
+        std::unique_ptr<Scene> scene = BuildScene(index);
+        for (auto& task : scene->TakeLoadTasks()) {
+            LoadProgress progress;
+            task(progress);
+        }
+        ActivateScene(std::move(scene));
+        return;
+    }
+    if (!load.scene) {
+        load.scene = BuildScene(load.buildIndex);
+        for (auto& task : load.scene->TakeLoadTasks()) {
+            auto progress = std::make_shared<LoadProgress>();
+            load.progress.push_back(progress);
+            load.tasks.push_back(std::async(std::launch::async, [task = std::move(task), progress] {
+                task(*progress);
+                progress->Report(1.0f);
+            }));
+        }
+        UpdateAsyncProgress(load);
+        return;
+    }
+    UpdateAsyncProgress(load);
+    bool ready = std::all_of(load.tasks.begin(), load.tasks.end(), [](auto& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (!ready) return;
+    if (!load.op->allowSceneActivation) {
+        load.op->set_progress(0.9f);
+        return;
+    }
+    for (auto& f : load.tasks) {
+        try {
+            f.get();
+        } catch (const std::exception& e) {
+            Debug::LogError(fmt::format("A load task of scene {} failed: {}", load.buildIndex, e.what()));
+        }
+    }
+    auto op = load.op;
+    auto scene = std::move(load.scene);
+    pendingLoad_.reset();
+    ActivateScene(std::move(scene));
+    op->set_done();
+}
+
+// ---- objects --------------------------------------------------------------
+
+void Engine::MarkForDestroy(Object* target) {
+    if (target->destroyed_ || target->destroyPending_) return;
+    if (dynamic_cast<Transform*>(target)) {
+        Debug::LogError("Destroying a transform is not allowed; destroy its object instead");
+        return;
+    }
+    target->destroyPending_ = true;
+    destroyQueue_.push_back(target->shared_from_this());
+}
+
+void Engine::QueueStart(Component* c) {
+    if (c->life().startQueued) return;
+    c->life().startQueued = true;
+    startQueue_.push_back(StartEntry{c, c->weak_from_this()});
+}
+
+void Engine::TearDownComponent(Component& c) {
+    if (c.destroyed()) return;
+    if (c.isActiveAndEnabled()) {
+        c.SetEnableCalled(false);
+        updates_.Remove(&c, UpdateLists::kFixed);
+        updates_.Remove(&c, UpdateLists::kUpdate);
+        updates_.Remove(&c, UpdateLists::kLate);
+        Safely(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    if (c.life().awoken && !c.life().destroyCalled) {
+        c.life().destroyCalled = true;
+        Safely(c, "OnDestroy", [&] { c.OnDestroy(); });
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        scheduler_.CancelInvokes(b);
+        scheduler_.StopSequences(b);
+    }
+    c.destroyed_ = true;
+}
+
+void Engine::TearDown(GameObject& go) {
+    if (go.destroyed()) return;
+    auto kids = go.transform()->children();
+    for (Transform* child : kids) TearDown(*child->gameObject());
+    auto comps = go.components();
+    // The transform goes last: other components' last calls may still read it.
+    for (auto& c : comps)
+        if (c.get() != go.transform()) TearDownComponent(*c);
+    go.destroyed_ = true;
+    for (auto& c : comps) c->destroyed_ = true;
+}
+
+void Engine::Orphan(GameObject& go) {
+    // Components kept alive by a strong handle must not point at a freed object.
+    for (auto& c : go.components()) c->gameObject_ = nullptr;
+}
+
+void Engine::DestroyObjectNow(GameObject* go) {
+    if (go->destroyed()) return;
+    auto keep = std::static_pointer_cast<GameObject>(go->shared_from_this());
+    std::vector<std::shared_ptr<GameObject>> subtree{keep};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* child : subtree[i]->transform()->children())
+            subtree.push_back(std::static_pointer_cast<GameObject>(child->gameObject()->shared_from_this()));
+    Transform* t = go->transform();
+    Scene* scene = go->scene();
+    TearDown(*go);
+    t->DetachFromParent();
+    for (auto& g : subtree) {
+        if (scene) scene->Release(g.get());
+        Orphan(*g);
+    }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (c->destroyed()) return;
+    auto keep = c->shared_from_this();
+    GameObject* go = c->gameObject();
+    TearDownComponent(*c);
+    if (go) go->RemoveComponent(c);
+    c->gameObject_ = nullptr;
+}
+
+void Engine::FlushDestroyed() {
+    // OnDestroy may destroy more: loop until the queue stays empty.
+    while (!destroyQueue_.empty()) {
+        auto batch = std::exchange(destroyQueue_, {});
+        for (auto& obj : batch) {
+            if (auto* go = dynamic_cast<GameObject*>(obj.get()))
+                DestroyObjectNow(go);
+            else if (auto* c = dynamic_cast<Component*>(obj.get()))
+                DestroyComponentNow(c);
+        }
+    }
+}
+
+// ---- the frame loop ---------------------------------------------------------
+
+void Engine::RunStarts() {
+    while (!startQueue_.empty()) {
+        auto batch = std::exchange(startQueue_, {});
+        for (auto& entry : batch) {
+            if (entry.alive.expired()) continue;
+            Component& c = *entry.component;
+            c.life().startQueued = false;
+            if (c.destroyed() || c.life().started || !c.isActiveAndEnabled()) continue;
+            c.life().started = true;
+            Safely(c, "Start", [&] { c.Start(); });
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    const double step = time_.fixedDeltaTime;
+    while (fixedAccumulator_ + kStepSlack >= step) {
+        fixedAccumulator_ -= step;
+        time_.fixedTime += step;
+        time_.inFixedStep = true;
+        updates_.Run(UpdateLists::kFixed, [](Component* c) {
+            if (c->life().started) Safely(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+        });
+        for (auto& s : services_) s->FixedStep(static_cast<float>(step));
+        time_.inFixedStep = false;
+        RunStarts();
+    }
+}
+
+void Engine::Step() { Step(options_.frameTime); }
+
+void Engine::Step(double realDt) {
+    if (!(realDt >= 0)) realDt = 0;  // NaN or negative frame times would corrupt every clock
+    inFrame_ = true;
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = static_cast<float>(realDt);
+    time_.unscaledTime += realDt;
+    double scaled = std::min<double>(realDt, time_.maximumDeltaTime) * time_.timeScale;
+    time_.deltaTime = static_cast<float>(scaled);
+    time_.time += scaled;
+    fixedAccumulator_ += scaled;
+
+    for (auto& s : services_) s->BeginFrame();
+    RunStarts();
+    RunFixedSteps();
+    RunStarts();
+    updates_.Run(UpdateLists::kUpdate, [](Component* c) {
+        if (c->life().started) Safely(*c, "Update", [&] { c->Update(); });
+    });
+    scheduler_.RunDueInvokes(time_);
+    scheduler_.RunDueDestroys(time_);
+    scheduler_.ResumeSequences(time_);
+    updates_.Run(UpdateLists::kLate, [](Component* c) {
+        if (c->life().started) Safely(*c, "LateUpdate", [&] { c->LateUpdate(); });
+    });
+    for (auto& s : services_) s->Draw();
+    scheduler_.ResumeEndOfFrame();
+    FlushDestroyed();
+    ProcessSceneLoad();
+    inFrame_ = false;
+}
+
+void Engine::RunFor(double seconds) {
+    long long frames = static_cast<long long>(seconds / options_.frameTime + 0.5);
+    for (long long i = 0; i < frames && !quitRequested_; ++i) Step();
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (auto& s : services_) s->SaveState();
+    pendingLoad_.reset();
+    UnloadActiveScene();
+    TearDownScene(*persistent_);
+    for (auto& s : services_) s->Shutdown();
+    scheduler_.Clear();
+    startQueue_.clear();
+    destroyQueue_.clear();
+}
+
+}  // namespace fh

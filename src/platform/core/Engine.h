@@ -1,0 +1,158 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/EngineService.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+#include "platform/core/UpdateLists.h"
+
+namespace fh {
+
+class Component;
+class GameObject;
+
+struct EngineOptions {
+    std::filesystem::path dataDir;  // where services keep their files
+    uint64_t seed = 1;
+    double frameTime = 1.0 / 60.0;  // headless frame time
+    bool headless = true;
+};
+
+// One engine instance: the objects of the loaded scenes, the clocks, the frame loop
+// and the platform services. There is one current engine at a time; creating one
+// starts a new "process" for every process-wide game value.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet();
+
+    const EngineOptions& options() const { return options_; }
+    Logger& log() { return log_; }
+    TimeState& time() { return time_; }
+    RandomSource& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    UpdateLists& updates() { return updates_; }
+
+    // Services, found by type; they join the frame loop in the order added.
+    template <class S>
+    S& AddService(std::unique_ptr<S> service) {
+        S* raw = service.get();
+        services_.push_back(std::move(service));
+        serviceIndex_[std::type_index(typeid(S))] = raw;
+        return *raw;
+    }
+    template <class S>
+    S* GetService() const {
+        auto it = serviceIndex_.find(std::type_index(typeid(S)));
+        return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // Scenes by build index and name; the builder fills a fresh scene.
+    using SceneBuilder = std::function<void(Scene&)>;
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    int sceneCountInBuildSettings() const { return static_cast<int>(sceneDefs_.size()); }
+    void LoadScene(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    int BuildIndexOf(std::string_view name) const;  // -1 when unknown
+    // Loads a scene at once (tests, start-up): unloads the current one first.
+    Scene& LoadSceneNow(int buildIndex);
+    // An empty scene made active at once (tests build into it).
+    Scene& CreateEmptyScene(std::string name = "Test", int buildIndex = -1);
+    Scene* activeScene() const { return active_.get(); }
+    // Where GameObject::Create puts new objects: the scene being built, else the active one.
+    Scene* sceneForNewObjects() const { return buildTarget_ ? buildTarget_ : active_.get(); }
+    Scene& persistentScene() { return *persistent_; }
+    int loadedSceneCount() const { return active_ ? 1 : 0; }
+    std::vector<Scene*> LoadedScenes() const;  // the active scene, then the survivors' scene
+
+    // The frame loop.
+    void Step();               // one frame of options().frameTime
+    void Step(double realDt);  // one frame of realDt unscaled seconds
+    void RunFor(double seconds);
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Orderly quit: services save and shut down; scenes are unloaded.
+    void Shutdown();
+
+    // Object bookkeeping used by GameObject, Component and Object.
+    uint64_t NextInstanceId() { return ++lastId_; }
+    void MarkForDestroy(Object* target);
+    bool activationSuspended() const { return suspendActivation_ > 0; }
+    void SuspendActivation() { ++suspendActivation_; }
+    void ResumeActivation() { --suspendActivation_; }
+    void QueueStart(Component* c);
+    bool inFrame() const { return inFrame_; }
+
+private:
+    struct SceneDef {
+        std::string name;
+        SceneBuilder builder;
+    };
+    struct PendingLoad {
+        int buildIndex = -1;
+        std::shared_ptr<AsyncOperation> op;  // null for an immediate load
+        std::unique_ptr<Scene> scene;        // built, waiting for its tasks
+        std::vector<std::future<void>> tasks;
+        std::vector<std::shared_ptr<LoadProgress>> progress;
+    };
+
+    void RunStarts();
+    void RunFixedSteps();
+    void FlushDestroyed();
+    void ProcessSceneLoad();
+    std::unique_ptr<Scene> BuildScene(int buildIndex);
+    void ActivateScene(std::unique_ptr<Scene> scene);
+    void UnloadActiveScene();
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void TearDown(GameObject& go);
+    void TearDownComponent(Component& c);
+    void TearDownScene(Scene& scene);
+    void Orphan(GameObject& go);
+    void UpdateAsyncProgress(PendingLoad& load);
+
+    EngineOptions options_;
+    Logger log_;
+    TimeState time_;
+    RandomSource random_;
+    Scheduler scheduler_;
+    UpdateLists updates_;
+    std::vector<std::unique_ptr<EngineService>> services_;
+    std::map<std::type_index, EngineService*> serviceIndex_;
+    std::map<int, SceneDef> sceneDefs_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* buildTarget_ = nullptr;
+    std::optional<PendingLoad> pendingLoad_;
+    struct StartEntry {
+        Component* component;
+        std::weak_ptr<const Object> alive;
+    };
+    std::vector<StartEntry> startQueue_;
+    std::vector<std::shared_ptr<Object>> destroyQueue_;
+    double fixedAccumulator_ = 0;
+    uint64_t lastId_ = 0;
+    int suspendActivation_ = 0;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+    bool shutDown_ = false;
+};
+
+}  // namespace fh

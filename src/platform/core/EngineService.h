@@ -1,0 +1,28 @@
+#pragma once
+
+namespace fh {
+
+class Scene;
+
+// A platform service with a place in the frame loop (input, physics world, audio,
+// ad SDK pump, preference store). Services are called in the order they were added.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    // First thing of a frame: read input, deliver queued callbacks of worker threads.
+    virtual void BeginFrame() {}
+    // One physics step of `dt` scaled seconds, after the components' FixedUpdate.
+    virtual void FixedStep(float dt) {}
+    // After LateUpdate: drawing, audio playback.
+    virtual void Draw() {}
+    // A scene is about to be unloaded (its objects still exist).
+    virtual void SceneUnloading(Scene& scene) {}
+    // A scene's objects are built, before their Awake; load tasks may be added here.
+    virtual void SceneBuilt(Scene& scene) {}
+    // Persist what must survive: at scene switches and at orderly quit.
+    virtual void SaveState() {}
+    // The engine is shutting down (after SaveState).
+    virtual void Shutdown() {}
+};
+
+}  // namespace fh

@@ -1,0 +1,187 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace fh {
+
+namespace {
+
+template <class F>
+void Safely(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in ") + hook + " of \"" + c.name() + "\": " + e.what());
+    }
+}
+
+std::string PathOf(const GameObject& go) {
+    std::string path = go.name();
+    for (const Transform* t = go.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+GameObject::GameObject() = default;
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    Engine& engine = Engine::Get();
+    Scene* scene = parent ? parent->gameObject()->scene() : engine.sceneForNewObjects();
+    if (!scene) scene = &engine.persistentScene();
+    return scene->CreateGameObject(std::move(name), parent);
+}
+
+void GameObject::set_layer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Debug::LogError("set_layer: layer " + std::to_string(layer) + " of \"" + name() + "\" is outside 0..31");
+        return;
+    }
+    layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active || destroyed()) return;
+    bool before = activeInHierarchy();
+    activeSelf_ = active;
+    if (Engine::Get().log().Wants("ui"))
+        Trace::Emit("ui", std::string(active ? "shown \"" : "hidden \"") + PathOf(*this) + "\"");
+    if (before != activeInHierarchy()) SyncSubtree();
+}
+
+void GameObject::AttachComponent(std::shared_ptr<Component> c, unsigned hooks) {
+    Engine& engine = Engine::Get();
+    c->gameObject_ = this;
+    c->id_ = engine.NextInstanceId();
+    c->life().hooks = hooks;
+    if (auto* t = dynamic_cast<Transform*>(c.get())) transform_ = t;
+    components_.push_back(c);
+    SyncComponent(*c);
+}
+
+void GameObject::SyncComponent(Component& c) {
+    Engine& engine = Engine::Get();
+    if (engine.activationSuspended() || c.destroyed() || destroyed()) return;
+    auto& life = c.life();
+    if (!life.awoken && activeInHierarchy()) {
+        life.awoken = true;
+        Safely(c, "Awake", [&] { c.Awake(); });
+    }
+    // Awake may have hidden the object or disabled the component.
+    bool shouldEnable = life.awoken && c.enabled() && activeInHierarchy() && !c.destroyed() && c.gameObject_;
+    if (shouldEnable == c.isActiveAndEnabled()) return;
+    c.SetEnableCalled(shouldEnable);
+    if (shouldEnable) {
+        if (life.hooks & Component::kFixedUpdate) engine.updates().Add(&c, UpdateLists::kFixed);
+        if (life.hooks & Component::kUpdate) engine.updates().Add(&c, UpdateLists::kUpdate);
+        if (life.hooks & Component::kLateUpdate) engine.updates().Add(&c, UpdateLists::kLate);
+        if (!life.started) engine.QueueStart(&c);
+        Safely(c, "OnEnable", [&] { c.OnEnable(); });
+        return;
+    }
+    engine.updates().Remove(&c, UpdateLists::kFixed);
+    engine.updates().Remove(&c, UpdateLists::kUpdate);
+    engine.updates().Remove(&c, UpdateLists::kLate);
+    Safely(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void GameObject::SyncLifecycle() {
+    if (destroyed()) return;
+    bool active = activeInHierarchy();
+    // Copy: a hook may add or destroy components.
+    auto comps = components_;
+    for (auto& c : comps) {
+        if (c->destroyed() || c->gameObject_ != this) continue;
+        SyncComponent(*c);
+        // Hiding an object drops its sequences' pending steps; invokes stay.
+        if (!active && !Engine::Get().activationSuspended())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllCoroutines();
+    }
+}
+
+void GameObject::SyncSubtree() {
+    if (destroyed()) return;
+    SyncLifecycle();
+    auto kids = transform_->children();
+    for (Transform* child : kids) {
+        if (child->parent() != transform_) continue;  // moved away by a hook
+        child->gameObject()->SyncSubtree();
+    }
+}
+
+void GameObject::RemoveComponent(Component* c) {
+    auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
+    if (it != components_.end()) components_.erase(it);
+}
+
+void GameObject::MoveToScene(Scene* target) {
+    if (scene_ == target) return;
+    std::shared_ptr<GameObject> self = scene_ ? scene_->Release(this) : nullptr;
+    if (!self) self = std::static_pointer_cast<GameObject>(shared_from_this());
+    scene_ = target;
+    target->Adopt(std::move(self));
+    for (Transform* child : transform_->children()) child->gameObject()->MoveToScene(target);
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    std::string_view rootName = nameOrPath.substr(0, nameOrPath.find('/'));
+    bool isPath = rootName.size() != nameOrPath.size();
+    for (Scene* scene : Engine::Get().LoadedScenes()) {
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            if (isPath) {
+                if (root->name() != rootName) continue;
+                Transform* t = root->transform()->Find(nameOrPath.substr(rootName.size() + 1));
+                if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+                continue;
+            }
+            std::vector<GameObject*> stack{root};
+            while (!stack.empty()) {
+                GameObject* go = stack.back();
+                stack.pop_back();
+                if (!go->activeSelf()) continue;
+                if (go->name() == nameOrPath) return go;
+                auto& kids = go->transform()->children();
+                for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back((*k)->gameObject());
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (Scene* scene : Engine::Get().LoadedScenes()) {
+        std::vector<GameObject*> stack;
+        auto roots = scene->GetRootGameObjects();
+        stack.assign(roots.rbegin(), roots.rend());
+        while (!stack.empty()) {
+            GameObject* go = stack.back();
+            stack.pop_back();
+            if (!go->activeSelf()) continue;
+            if (go->tag() == tag) out.push_back(go);
+            auto& kids = go->transform()->children();
+            for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back((*k)->gameObject());
+        }
+    }
+    return out;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    auto all = FindGameObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace fh

@@ -1,0 +1,155 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+namespace fh {
+
+class Scene;
+
+// A node of a scene: a name, a tag, a layer, an own active flag, a transform and
+// its components. Created through Scene::CreateGameObject or GameObject::Create.
+class GameObject final : public Object {
+public:
+    GameObject();
+    ~GameObject() override;
+
+    // A new object in the active scene (or under `parent`, in the parent's scene).
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // An active object by name, or by path "a/b/c" from a root, across loaded scenes.
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    Transform* transform() { return transform_; }
+    const Transform* transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void set_layer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    // Engine side: bring every component's lifecycle in line with the flags.
+    void SyncLifecycle();
+    void SyncComponent(Component& c);
+    void SyncSubtree();
+    void MoveToScene(Scene* scene);
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Engine;
+    void AttachComponent(std::shared_ptr<Component> c, unsigned hooks);
+    void RemoveComponent(Component* c);
+
+    template <class T>
+    static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out, bool firstOnly);
+
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+namespace detail {
+template <class T>
+constexpr unsigned HooksOf() {
+    unsigned h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= Component::kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= Component::kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= Component::kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) h |= Component::kStart;
+    return h;
+}
+}  // namespace detail
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AttachComponent(std::move(c), detail::HooksOf<T>());
+    return raw;
+}
+
+template <class T>
+void GameObject::CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
+    if (!includeInactive && !go.activeInHierarchy()) return;
+    for (auto& c : go.components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) {
+            out.push_back(t);
+            if (firstOnly) return;
+        }
+    }
+    for (Transform* child : go.transform_->children()) {
+        CollectInChildren<T>(*child->gameObject(), includeInactive, out, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(*this, includeInactive, out, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(*this, includeInactive, out, false);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace fh

@@ -1,0 +1,158 @@
+#include "platform/core/Log.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "platform/core/Engine.h"
+
+namespace fh {
+
+namespace {
+// The --trace flag names a category in the plural where the line uses the singular.
+std::string_view CanonicalCategory(std::string_view c) {
+    if (c == "scenes") return "scene";
+    return c;
+}
+}  // namespace
+
+void Logger::Log(LogLevel level, std::string_view text) {
+    LogRecord r;
+    r.category = "log";
+    r.level = level;
+    r.text = std::string(text);
+    Emit(std::move(r));
+}
+
+void Logger::Trace(std::string_view category, std::string_view text) {
+    if (!Wants(category)) return;
+    LogRecord r;
+    r.category = std::string(CanonicalCategory(category));
+    r.text = std::string(text);
+    Emit(std::move(r));
+}
+
+void Logger::EnableTrace(std::string_view category) {
+    std::lock_guard lock(mutex_);
+    if (category == "all") {
+        all_ = true;
+        return;
+    }
+    categories_.insert(std::string(CanonicalCategory(category)));
+}
+
+bool Logger::TraceEnabled(std::string_view category) const {
+    std::lock_guard lock(mutex_);
+    return all_ || categories_.count(CanonicalCategory(category)) > 0;
+}
+
+bool Logger::Wants(std::string_view category) const {
+    std::lock_guard lock(mutex_);
+    return capture_ || all_ || categories_.count(CanonicalCategory(category)) > 0;
+}
+
+void Logger::SetClock(Clock clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(clock);
+    clockThread_ = std::this_thread::get_id();
+}
+
+void Logger::SetSink(Sink sink) {
+    std::lock_guard lock(mutex_);
+    sink_ = std::move(sink);
+}
+
+void Logger::SetCapture(bool on) {
+    std::lock_guard lock(mutex_);
+    capture_ = on;
+}
+
+std::vector<LogRecord> Logger::Captured() const {
+    std::lock_guard lock(mutex_);
+    return captured_;
+}
+
+std::vector<std::string> Logger::CapturedLines(std::string_view category) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (auto& r : captured_)
+        if (r.category == CanonicalCategory(category)) out.push_back(r.text);
+    return out;
+}
+
+bool Logger::Contains(std::string_view text, std::string_view category) const {
+    std::lock_guard lock(mutex_);
+    for (auto& r : captured_)
+        if (r.category == CanonicalCategory(category) && r.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+void Logger::ClearCaptured() {
+    std::lock_guard lock(mutex_);
+    captured_.clear();
+}
+
+std::string Logger::Format(const LogRecord& r) {
+    return fmt::format("[{:8.3f}] {}: {}", r.time, r.category, r.text);
+}
+
+void Logger::Emit(LogRecord record) {
+    Sink sink;
+    bool traced;
+    {
+        std::lock_guard lock(mutex_);
+        // The clock reads engine state owned by the main thread; worker lines keep time 0
+        // rather than racing on it.
+        if (clock_ && std::this_thread::get_id() == clockThread_) record.time = clock_();
+        if (capture_) captured_.push_back(record);
+        traced = all_ || categories_.count(record.category) > 0;
+        if (record.category != "log" && !traced) return;
+        sink = sink_;
+    }
+    if (sink) {
+        sink(record);
+        return;
+    }
+    WriteToStderr(record, traced);
+}
+
+void Logger::WriteToStderr(const LogRecord& record, bool traced) {
+    std::string line = traced ? Format(record) : record.text;
+    if (!traced && record.level == LogLevel::Error) line = "error: " + line;
+    if (!traced && record.level == LogLevel::Warning) line = "warning: " + line;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+namespace {
+Logger* CurrentLogger() {
+    Engine* e = Engine::TryGet();
+    return e ? &e->log() : nullptr;
+}
+void Write(LogLevel level, std::string_view text) {
+    if (Logger* l = CurrentLogger()) {
+        l->Log(level, text);
+        return;
+    }
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+}  // namespace
+
+namespace Debug {
+void Log(std::string_view text) { Write(LogLevel::Info, text); }
+void LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
+void LogError(std::string_view text) { Write(LogLevel::Error, text); }
+}  // namespace Debug
+
+namespace Trace {
+bool Enabled(std::string_view category) {
+    Logger* l = CurrentLogger();
+    return l && l->Wants(category);
+}
+void Emit(std::string_view category, std::string_view text) {
+    if (Logger* l = CurrentLogger()) l->Trace(category, text);
+}
+}  // namespace Trace
+
+}  // namespace fh

@@ -1,0 +1,80 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace fh {
+
+enum class LogLevel { Info, Warning, Error };
+
+// One trace event or debug line as a test or the console sees it.
+struct LogRecord {
+    std::string category;  // "log" for debug lines, else a trace category ("scene", "ui", ...)
+    LogLevel level = LogLevel::Info;
+    double time = 0;       // simulated seconds since the engine started
+    std::string text;
+};
+
+// The one logger of an engine. Debug lines always reach the console (stderr, or
+// a test's capture); trace events only for the categories switched on.
+// Safe to call from any thread: worker threads of services log too.
+class Logger {
+public:
+    using Sink = std::function<void(const LogRecord&)>;
+    using Clock = std::function<double()>;
+
+    void Log(LogLevel level, std::string_view text);
+    void Trace(std::string_view category, std::string_view text);
+
+    // Categories of --trace ("scene", "ui", "log", "analytics", "ads", "input", "prefs", or "all").
+    void EnableTrace(std::string_view category);
+    bool TraceEnabled(std::string_view category) const;
+    // True when a trace line of this category would be kept (enabled, or capturing):
+    // callers skip building costly texts otherwise.
+    bool Wants(std::string_view category) const;
+
+    void SetClock(Clock clock);
+    // Replaces the console writer; used by tests to capture everything.
+    void SetSink(Sink sink);
+    // Every record is also kept when capturing is on (tests read them back).
+    void SetCapture(bool on);
+    std::vector<LogRecord> Captured() const;
+    std::vector<std::string> CapturedLines(std::string_view category = "log") const;
+    bool Contains(std::string_view text, std::string_view category = "log") const;
+    void ClearCaptured();
+
+    // "[  12.345] scene: loaded 1 \"Splash\""
+    static std::string Format(const LogRecord& record);
+
+private:
+    void Emit(LogRecord record);
+    static void WriteToStderr(const LogRecord& record, bool traced);
+
+    mutable std::mutex mutex_;
+    std::set<std::string, std::less<>> categories_;
+    bool all_ = false;
+    bool capture_ = false;
+    std::vector<LogRecord> captured_;
+    Sink sink_;
+    Clock clock_;
+    std::thread::id clockThread_;
+};
+
+// The component-facing debug log of the current engine.
+namespace Debug {
+void Log(std::string_view text);
+void LogWarning(std::string_view text);
+void LogError(std::string_view text);
+}  // namespace Debug
+
+// Trace events for --trace; cheap when the category is off.
+namespace Trace {
+bool Enabled(std::string_view category);
+void Emit(std::string_view category, std::string_view text);
+}  // namespace Trace
+
+}  // namespace fh

@@ -1,0 +1,27 @@
+#include "platform/core/Random.h"
+
+#include "platform/core/Engine.h"
+
+namespace fh {
+
+int RandomSource::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
+    return d(engine_);
+}
+
+float RandomSource::Range(float minInclusive, float maxInclusive) {
+    if (maxInclusive <= minInclusive) return minInclusive;
+    std::uniform_real_distribution<float> d(minInclusive, maxInclusive);
+    return d(engine_);
+}
+
+float RandomSource::value() { return Range(0.0f, 1.0f); }
+
+namespace Random {
+int Range(int minInclusive, int maxExclusive) { return Engine::Get().random().Range(minInclusive, maxExclusive); }
+float Range(float minInclusive, float maxInclusive) { return Engine::Get().random().Range(minInclusive, maxInclusive); }
+float value() { return Engine::Get().random().value(); }
+}  // namespace Random
+
+}  // namespace fh

@@ -1,0 +1,78 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Sequence.h"
+
+namespace fh {
+
+class Behaviour;
+class Object;
+struct TimeState;
+
+// Delayed work of the frame loop: own operations run by name, timed sequences, and
+// delayed destruction. Everything is keyed to a component and dropped with it.
+class Scheduler {
+public:
+    ~Scheduler();
+
+    void AddInvoke(Behaviour* owner, std::string name, double due, long long frame, float repeatRate);
+    void CancelInvokes(const Behaviour* owner);
+    void CancelInvoke(const Behaviour* owner, std::string_view name);
+    bool IsInvoking(const Behaviour* owner) const;
+    bool IsInvoking(const Behaviour* owner, std::string_view name) const;
+    void RunDueInvokes(const TimeState& time);
+
+    unsigned long long StartSequence(Behaviour* owner, Sequence::Handle handle);
+    void StopSequence(unsigned long long id);
+    void StopSequences(const Behaviour* owner);
+    size_t SequenceCount(const Behaviour* owner) const;
+    // Resumes sequences whose wait is over (every kind but end-of-frame).
+    void ResumeSequences(const TimeState& time);
+    void ResumeEndOfFrame();
+
+    void AddDelayedDestroy(Object* target, double due);
+    void RunDueDestroys(const TimeState& time);
+
+    // Drops everything (engine shutdown).
+    void Clear();
+
+private:
+    struct InvokeEntry {
+        Behaviour* owner;
+        std::weak_ptr<const Object> alive;
+        std::string name;
+        double due;
+        long long frame;
+        float repeatRate;  // < 0: once
+        bool cancelled = false;
+    };
+    struct SequenceEntry {
+        unsigned long long id;
+        Behaviour* owner;
+        std::weak_ptr<const Object> alive;
+        Sequence::Handle handle;
+        bool stopped = false;
+        bool running = false;
+    };
+    struct DestroyEntry {
+        std::weak_ptr<Object> target;
+        double due;
+    };
+
+    enum class Phase { Frame, EndOfFrame };
+    void Resume(Phase phase, const TimeState* time);
+    bool Ready(Sequence::Handle leaf, Phase phase, const TimeState* time) const;
+    void RunEntry(SequenceEntry& e);
+    void Compact();
+
+    std::vector<InvokeEntry> invokes_;
+    std::vector<std::unique_ptr<SequenceEntry>> sequences_;
+    std::vector<DestroyEntry> destroys_;
+    unsigned long long lastSequenceId_ = 0;
+    int resuming_ = 0;
+};
+
+}  // namespace fh

@@ -1,0 +1,25 @@
+#include "platform/core/Time.h"
+
+#include "platform/core/Engine.h"
+
+namespace fh::Time {
+
+namespace {
+TimeState& T() { return Engine::Get().time(); }
+}  // namespace
+
+float deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
+float unscaledDeltaTime() { return T().unscaledDeltaTime; }
+float time() { return static_cast<float>(T().inFixedStep ? T().fixedTime : T().time); }
+float unscaledTime() { return static_cast<float>(T().unscaledTime); }
+float fixedTime() { return static_cast<float>(T().fixedTime); }
+float fixedDeltaTime() { return T().fixedDeltaTime; }
+float timeScale() { return T().timeScale; }
+void set_timeScale(float scale) {
+    // A negative or NaN scale would run time backwards or poison every clock.
+    T().timeScale = (scale >= 0.0f) ? scale : 0.0f;
+}
+long long frameCount() { return T().frameCount; }
+double realtimeSinceStartup() { return T().unscaledTime; }
+
+}  // namespace fh::Time

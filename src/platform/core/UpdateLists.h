@@ -1,0 +1,52 @@
+#pragma once
+#include <cstddef>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace fh {
+
+class Component;
+
+// The per-frame lists: one per hook, grouped by component type so that a frame
+// makes runs of calls to the same override. Only enabled components of active
+// objects are listed. Removal leaves a hole that is compacted after the run, so a
+// hook may enable, disable or destroy anything while the list is walked; a
+// component added during a run waits for the next one.
+class UpdateLists {
+public:
+    enum Hook { kFixed = 0, kUpdate = 1, kLate = 2, kHookCount = 3 };
+
+    void Add(Component* c, Hook hook);
+    void Remove(Component* c, Hook hook);
+    size_t Count(Hook hook) const;
+
+    template <class F>
+    void Run(Hook hook, F&& call) {
+        auto& buckets = buckets_[hook];
+        ++running_[hook];
+        for (size_t b = 0; b < buckets.size(); ++b) {
+            size_t n = buckets[b].items.size();
+            for (size_t i = 0; i < n; ++i) {
+                Component* c = buckets[b].items[i];
+                if (c) call(c);
+            }
+        }
+        --running_[hook];
+        if (running_[hook] == 0 && holes_[hook] > 0) Compact(hook);
+    }
+
+private:
+    struct Bucket {
+        std::type_index type;
+        std::vector<Component*> items;
+    };
+    void Compact(Hook hook);
+
+    std::vector<Bucket> buckets_[kHookCount];
+    std::unordered_map<std::type_index, int> bucketOf_[kHookCount];
+    size_t holes_[kHookCount] = {0, 0, 0};
+    int running_[kHookCount] = {0, 0, 0};
+};
+
+}  // namespace fh

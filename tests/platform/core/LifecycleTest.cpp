@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HeadlessFixture.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+
+using namespace fh;
+
+namespace {
+
+// Records every hook it receives, prefixed with its object's name.
+struct Recorder : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    explicit Recorder(std::vector<std::string>* l) : log(l) {}
+    void Note(const char* what) { log->push_back(name() + "." + what); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+// Counts only; no per-frame hooks, so it must never be listed for them.
+struct Passive : Behaviour {
+    int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+class LifecycleTest : public test::HeadlessFixture {
+protected:
+    std::vector<std::string> log;
+    size_t Count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
+};
+
+TEST_F(LifecycleTest, SceneLoadCreatesAllObjectsBeforeAwakeThenRunsInHierarchyOrder) {
+    int objectsSeenInAwake = -1;
+    struct Counter : Behaviour {
+        int* seen;
+        explicit Counter(int* s) : seen(s) {}
+        void Awake() override { *seen = static_cast<int>(gameObject()->scene()->objects().size()); }
+    };
+    engine().RegisterScene(7, "Seven", [&](Scene& s) {
+        GameObject* a = s.CreateGameObject("A");
+        a->AddComponent<Counter>(&objectsSeenInAwake);
+        a->AddComponent<Recorder>(&log);
+        GameObject* b = s.CreateGameObject("B", a->transform());
+        b->AddComponent<Recorder>(&log);
+        s.CreateGameObject("C")->AddComponent<Recorder>(&log);
+    });
+    engine().LoadSceneNow(7);
+    EXPECT_EQ(objectsSeenInAwake, 3);
+    std::vector<std::string> expected{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"};
+    EXPECT_EQ(log, expected);
+    log.clear();
+    Step();
+    // Start of every component before the first per-frame step of any.
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+              (std::vector<std::string>{"A.Start", "B.Start", "C.Start"}));
+}
+
+TEST_F(LifecycleTest, HiddenObjectsWakeWhenFirstShown) {
+    struct Case {
+        const char* name;
+        bool hideSelf;
+        bool hideParent;
+    };
+    for (Case c : {Case{"self hidden", true, false}, Case{"parent hidden", false, true}}) {
+        SCOPED_TRACE(c.name);
+        scene();
+        engine().CreateEmptyScene();  // a fresh scene per case
+        log.clear();
+        GameObject* parent = Create("P");
+        GameObject* child = Create("X", parent->transform());
+        if (c.hideSelf) child->SetActive(false);
+        if (c.hideParent) parent->SetActive(false);
+        child->AddComponent<Recorder>(&log);
+        Step(2);
+        EXPECT_TRUE(log.empty()) << "no hook may run while hidden";
+        (c.hideSelf ? child : parent)->SetActive(true);
+        EXPECT_EQ(log, (std::vector<std::string>{"X.Awake", "X.OnEnable"}));
+        Step();
+        EXPECT_EQ(Count("X.Start"), 1u);
+        EXPECT_EQ(Count("X.Update"), 1u);
+    }
+}
+
+TEST_F(LifecycleTest, EnableAndDisableFollowBothFlagsAndStartRunsOnce) {
+    GameObject* go = Create("G");
+    auto* r = go->AddComponent<Recorder>(&log);
+    Step();
+    r->set_enabled(false);
+    go->SetActive(false);
+    r->set_enabled(true);  // still hidden: no OnEnable
+    go->SetActive(true);
+    Step();
+    EXPECT_EQ(Count("G.Awake"), 1u);
+    EXPECT_EQ(Count("G.Start"), 1u);
+    EXPECT_EQ(Count("G.OnEnable"), 2u);
+    EXPECT_EQ(Count("G.OnDisable"), 1u);
+    EXPECT_EQ(Count("G.Update"), 2u);
+}
+
+TEST_F(LifecycleTest, DisabledComponentWakesButStartsOnlyWhenEnabled) {
+    GameObject* go = Create("G");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>(&log);
+    r->set_enabled(false);
+    go->SetActive(true);
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"G.Awake"}));
+    r->set_enabled(true);
+    Step();
+    EXPECT_EQ(Count("G.Start"), 1u);
+    EXPECT_EQ(Count("G.Update"), 1u);
+}
+
+TEST_F(LifecycleTest, FrameOrderWithinOneFrame) {
+    GameObject* go = Create("G");
+    go->AddComponent<Recorder>(&log);
+    Step();  // Start and first steps
+    log.clear();
+    engine().Step(0.02);  // exactly one physics step
+    EXPECT_EQ(log, (std::vector<std::string>{"G.FixedUpdate", "G.Update", "G.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, PhysicsStepsPerFrameFollowScaledTime) {
+    GameObject* go = Create("G");
+    go->AddComponent<Recorder>(&log);
+    Advance(1.0);  // 60 frames of 1/60 s
+    EXPECT_EQ(Count("G.FixedUpdate"), 50u);
+    EXPECT_EQ(Count("G.Update"), 60u);
+    log.clear();
+    engine().time().timeScale = 0;
+    Advance(1.0);
+    EXPECT_EQ(Count("G.FixedUpdate"), 0u);
+    EXPECT_EQ(Count("G.Update"), 60u);
+}
+
+TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameAndHandlesReadEmpty) {
+    GameObject* go = Create("G");
+    GameObject* child = Create("C", go->transform());
+    child->AddComponent<Recorder>(&log);
+    Ref<GameObject> handle = go;
+    Ref<Recorder> childRec = child->GetComponent<Recorder>();
+    Step();
+    Object::Destroy(go);
+    EXPECT_TRUE(handle) << "still there until the end of the frame";
+    Step();
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(childRec);
+    EXPECT_EQ(Count("C.OnDisable"), 1u);
+    EXPECT_EQ(Count("C.OnDestroy"), 1u);
+    EXPECT_TRUE(scene().GetRootGameObjects().empty());
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayCountsScaledTime) {
+    GameObject* go = Create("G");
+    Ref<GameObject> handle = go;
+    Object::Destroy(go, 0.5f);
+    Advance(0.45);
+    EXPECT_TRUE(handle);
+    engine().time().timeScale = 0;
+    Advance(1.0);
+    EXPECT_TRUE(handle) << "time scale 0 holds a delayed destroy";
+    engine().time().timeScale = 1;
+    Advance(0.1);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(LifecycleTest, HeldHandleKeepsFieldsReadableAfterItsSceneIsGone) {
+    struct Controller : Behaviour {
+        int currentlevel = 0;
+    };
+    Held<Controller> held;
+    Ref<Controller> weak;
+    engine().RegisterScene(3, "Menu", [&](Scene& s) {
+        auto* c = s.CreateGameObject("Controller")->AddComponent<Controller>();
+        c->currentlevel = 4;
+        held.reset(c);
+        weak = c;
+    });
+    engine().RegisterScene(4, "Level", [](Scene& s) { s.CreateGameObject("World"); });
+    engine().LoadSceneNow(3);
+    engine().LoadSceneNow(4);
+    EXPECT_FALSE(weak);
+    EXPECT_FALSE(held) << "a destroyed object counts as absent";
+    ASSERT_NE(held.peek(), nullptr);
+    EXPECT_EQ(held->currentlevel, 4);
+    EXPECT_EQ(held->gameObject(), nullptr);
+}
+
+TEST_F(LifecycleTest, PrefabCopiesWakeAsOneUnitAndGetFreshState) {
+    Prefab car("Car", [&](GameObject& root) {
+        root.AddComponent<Recorder>(&log);
+        GameObject* wheel = GameObject::Create("Wheel", root.transform());
+        wheel->AddComponent<Recorder>(&log);
+    });
+    GameObject* a = Instantiate(car, Vector3{1, 2, 3}, Quaternion::identity());
+    EXPECT_EQ(a->name(), "Car(Clone)");
+    EXPECT_EQ(a->transform()->position(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Car(Clone).Awake", "Car(Clone).OnEnable", "Wheel.Awake",
+                                             "Wheel.OnEnable"}));
+    GameObject* b = Instantiate(car);
+    EXPECT_NE(a->transform()->GetChild(0), b->transform()->GetChild(0));
+    EXPECT_EQ(Instantiate(Prefab{}), nullptr);
+    EXPECT_TRUE(Logged("template is empty"));
+}
+
+TEST_F(LifecycleTest, OnlyTypesWithPerFrameHooksAreListed) {
+    auto before = engine().updates().Count(UpdateLists::kUpdate);
+    Create("P")->AddComponent<Passive>();
+    Create("R")->AddComponent<Recorder>(&log);
+    EXPECT_EQ(engine().updates().Count(UpdateLists::kUpdate), before + 1);
+}
+
+TEST_F(LifecycleTest, HooksMayDestroyAndCreateWhileListsAreWalked) {
+    struct Killer : Behaviour {
+        Ref<GameObject> victim;
+        std::vector<std::string>* log;
+        explicit Killer(std::vector<std::string>* l) : log(l) {}
+        void Update() override {
+            if (victim) Destroy(victim.get());
+            GameObject::Create("Spawned")->AddComponent<Recorder>(log);
+        }
+    };
+    GameObject* victim = Create("Victim");
+    victim->AddComponent<Recorder>(&log);
+    auto* k = Create("Killer")->AddComponent<Killer>(&log);
+    k->victim = victim;
+    Step(2);
+    // A component created during a frame starts in the next one.
+    EXPECT_GE(Count("Spawned.Start"), 1u);
+    EXPECT_EQ(Count("Victim.OnDestroy"), 1u);
+}
+
+TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Behaviour {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    Create("T")->AddComponent<Thrower>();
+    Create("G")->AddComponent<Recorder>(&log);
+    Step();
+    EXPECT_TRUE(Logged("Exception in Update of \"T\": boom"));
+    EXPECT_EQ(Count("G.Update"), 1u);
+}
+
+}  // namespace

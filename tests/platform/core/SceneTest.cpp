@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "HeadlessFixture.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/FindObjects.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ProcessWide.h"
+
+using namespace fh;
+
+namespace {
+
+struct Marker : Behaviour {
+    int value = 0;
+};
+
+class SceneTest : public test::HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        engine().RegisterScene(1, "Splash", [](Scene& s) { s.CreateGameObject("SplashRoot")->AddComponent<Marker>(); });
+        engine().RegisterScene(3, "Menu", [](Scene& s) {
+            GameObject* root = s.CreateGameObject("Canvas");
+            s.CreateGameObject("Panel", root->transform())->AddComponent<Marker>()->value = 3;
+        });
+    }
+};
+
+TEST_F(SceneTest, ImmediateLoadSwitchesAtTheEndOfTheFrame) {
+    engine().LoadSceneNow(1);
+    SceneManager::LoadScene("Menu");
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Splash");
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 3);
+    EXPECT_EQ(GameObject::Find("SplashRoot"), nullptr);
+    ASSERT_NE(GameObject::Find("Canvas/Panel"), nullptr);
+    EXPECT_EQ(FindObjectOfType<Marker>()->value, 3);
+    auto loaded = TraceLines("scenes");
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "loaded 3 \"Menu\""), loaded.end());
+}
+
+TEST_F(SceneTest, AsyncLoadReportsProgressFromItsTasksAndSwitchesWhenComplete) {
+    std::atomic<bool> release{false};
+    engine().RegisterScene(4, "Level", [&](Scene& s) {
+        s.CreateGameObject("World");
+        s.AddLoadTask([&](LoadProgress& p) {
+            p.Report(0.5f);
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    });
+    engine().LoadSceneNow(3);
+    auto op = SceneManager::LoadSceneAsync(4);
+    EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+    Step();  // builds the scene, starts its task
+    for (int i = 0; i < 200 && op->progress() < 0.5f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    EXPECT_GT(op->progress(), 0.4f);
+    EXPECT_LT(op->progress(), 1.0f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu") << "the old scene plays on while loading";
+    release = true;
+    for (int i = 0; i < 1000 && !op->isDone(); ++i) Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level");
+}
+
+TEST_F(SceneTest, SurvivorsLiveInTheirOwnSceneAndAreNotCounted) {
+    engine().LoadSceneNow(1);
+    GameObject* keeper = GameObject::Create("Keeper");
+    Object::DontDestroyOnLoad(keeper);
+    Ref<GameObject> handle = keeper;
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    engine().LoadSceneNow(3);
+    EXPECT_TRUE(handle);
+    EXPECT_EQ(GameObject::Find("Keeper"), keeper);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(keeper->scene(), &engine().persistentScene());
+}
+
+TEST_F(SceneTest, UnknownScenesAreReportedNotLoaded) {
+    engine().LoadSceneNow(1);
+    SceneManager::LoadScene(42);
+    SceneManager::LoadScene("Nowhere");
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Splash");
+    EXPECT_TRUE(Logged("no scene with build index 42"));
+    EXPECT_TRUE(Logged("no scene named \"Nowhere\""));
+}
+
+TEST_F(SceneTest, FindSkipsHiddenObjectsUnlessAsked) {
+    engine().LoadSceneNow(3);
+    GameObject::Find("Canvas")->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Panel"), nullptr);
+    EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(FindObjectsOfType<Marker>(true).size(), 1u);
+}
+
+ProcessWide<int> gTotal{7};
+ProcessWide<Ref<Marker>> gInstance;
+
+TEST_F(SceneTest, ProcessWideValuesResetWithANewEngine) {
+    gTotal = 99;
+    gInstance = Ref<Marker>(Create("M")->AddComponent<Marker>());
+    EXPECT_EQ(gTotal.get(), 99);
+    EXPECT_TRUE(gInstance.get());
+    Restart();
+    EXPECT_EQ(gTotal.get(), 7);
+    EXPECT_FALSE(gInstance.get());
+}
+
+TEST_F(SceneTest, TheRandomSourceIsSeeded) {
+    std::vector<int> first;
+    for (int i = 0; i < 5; ++i) first.push_back(Random::Range(0, 1000));
+    Restart();
+    std::vector<int> second;
+    for (int i = 0; i < 5; ++i) second.push_back(Random::Range(0, 1000));
+    EXPECT_EQ(first, second);
+    for (int i = 0; i < 100; ++i) {
+        int v = Random::Range(3, 5);
+        EXPECT_TRUE(v == 3 || v == 4) << "the upper bound of an integer range is excluded";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HeadlessFixture.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+
+using namespace fh;
+
+namespace {
+
+struct Timed : Behaviour {
+    std::vector<std::string> events;
+    long long frameOf(const std::string& e) const {
+        for (size_t i = 0; i < events.size(); ++i)
+            if (events[i].rfind(e + "@", 0) == 0) return std::stoll(events[i].substr(e.size() + 1));
+        return -1;
+    }
+    void Mark(const std::string& what) { events.push_back(what + "@" + std::to_string(Time::frameCount())); }
+    Timed() {
+        Operation("Ping", [this] { Mark("Ping"); });
+    }
+};
+
+class SchedulingTest : public test::HeadlessFixture {
+protected:
+    Timed* timed = nullptr;
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        timed = Create("T")->AddComponent<Timed>();
+        Step();
+    }
+    long long frame() { return engine().time().frameCount; }
+};
+
+TEST_F(SchedulingTest, ZeroSecondInvokeRunsOnTheNextFrameNeverTheCurrent) {
+    long long now = frame();
+    timed->Invoke("Ping", 0);
+    EXPECT_TRUE(timed->IsInvoking("Ping"));
+    Step();
+    EXPECT_EQ(timed->frameOf("Ping"), now + 1);
+    EXPECT_FALSE(timed->IsInvoking());
+}
+
+TEST_F(SchedulingTest, InvokeAfterSecondsOfScaledTime) {
+    double start = engine().time().time;
+    timed->Invoke("Ping", 1.0f);
+    Step(59);
+    EXPECT_TRUE(timed->events.empty());
+    Step();
+    ASSERT_EQ(timed->events.size(), 1u) << "due exactly at 1 s, not a frame late";
+    EXPECT_NEAR(engine().time().time - start, 1.0, 1e-6);
+}
+
+TEST_F(SchedulingTest, CancelAndUnknownNames) {
+    timed->Invoke("Ping", 0.1f);
+    timed->CancelInvoke("Ping");
+    Advance(0.5);
+    EXPECT_TRUE(timed->events.empty());
+    timed->Invoke("Nope", 0);
+    EXPECT_TRUE(Logged("has no operation \"Nope\""));
+    EXPECT_FALSE(timed->IsInvoking());
+}
+
+TEST_F(SchedulingTest, InvokeRunsWhileHiddenAndIsDroppedWithItsComponent) {
+    timed->Invoke("Ping", 0.1f);
+    timed->gameObject()->SetActive(false);
+    Advance(0.2);
+    EXPECT_EQ(timed->events.size(), 1u) << "a pending operation still runs while its object is hidden";
+
+    auto* other = Create("O")->AddComponent<Timed>();
+    other->Invoke("Ping", 0.1f);
+    Object::Destroy(other->gameObject());
+    Advance(0.5);  // would touch freed memory under ASan if it ran
+    SUCCEED();
+}
+
+TEST_F(SchedulingTest, RepeatingInvoke) {
+    timed->InvokeRepeating("Ping", 0.5f, 0.25f);
+    Advance(1.01);
+    EXPECT_EQ(timed->events.size(), 3u);  // 0.5, 0.75, 1.0
+    timed->CancelInvoke();
+    Advance(1);
+    EXPECT_EQ(timed->events.size(), 3u);
+}
+
+Sequence Script(Timed& t, bool& finished) {
+    t.Mark("begin");
+    co_await Wait(0.5);
+    t.Mark("scaled");
+    co_await WaitRealtime(0.5);
+    t.Mark("realtime");
+    co_await NextFrame();
+    t.Mark("next");
+    co_await EndOfFrame();
+    t.Mark("eof");
+    finished = true;
+}
+
+TEST_F(SchedulingTest, SequenceRunsToFirstWaitAtOnceThenResumesInOrder) {
+    bool finished = false;
+    long long start = frame();
+    timed->StartCoroutine(Script(*timed, finished));
+    EXPECT_EQ(timed->frameOf("begin"), start);
+    Advance(2);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(timed->frameOf("scaled"), start + 30);
+    EXPECT_EQ(timed->frameOf("realtime"), start + 60);
+    EXPECT_EQ(timed->frameOf("next"), start + 61);
+    EXPECT_EQ(timed->frameOf("eof"), start + 61) << "end-of-frame waits resume in the same frame";
+}
+
+TEST_F(SchedulingTest, TimeScaleZeroHoldsScaledWaitsButNotRealtimeWaitsOrFrames) {
+    int frames = 0;
+    struct FrameCounter : Behaviour {
+        int* n;
+        explicit FrameCounter(int* c) : n(c) {}
+        void Update() override { ++*n; }
+    };
+    Create("F")->AddComponent<FrameCounter>(&frames);
+    bool scaledDone = false, realDone = false;
+    auto scaled = [&]() -> Sequence {
+        co_await Wait(0.25);
+        scaledDone = true;
+    };
+    auto real = [&]() -> Sequence {
+        co_await WaitRealtime(0.25);
+        realDone = true;
+    };
+    timed->StartCoroutine(scaled());
+    timed->StartCoroutine(real());
+    timed->Invoke("Ping", 0.25f);
+    engine().time().timeScale = 0;
+    Advance(1);
+    EXPECT_FALSE(scaledDone);
+    EXPECT_TRUE(timed->events.empty());
+    EXPECT_TRUE(realDone);
+    EXPECT_GE(frames, 60);
+    engine().time().timeScale = 1;
+    Advance(0.3);
+    EXPECT_TRUE(scaledDone);
+    EXPECT_EQ(timed->events.size(), 1u);
+}
+
+TEST_F(SchedulingTest, HidingTheObjectDropsPendingStepsButStartingWhileHiddenDoesNothing) {
+    int steps = 0;
+    auto loop = [&]() -> Sequence {
+        for (;;) {
+            ++steps;
+            co_await NextFrame();
+        }
+    };
+    timed->StartCoroutine(loop());
+    Step(3);
+    EXPECT_EQ(steps, 4);
+    timed->gameObject()->SetActive(false);
+    timed->gameObject()->SetActive(true);
+    Step(3);
+    EXPECT_EQ(steps, 4) << "shown again, the dropped sequence does not come back";
+
+    timed->gameObject()->SetActive(false);
+    EXPECT_EQ(timed->StartCoroutine(loop()), 0u);
+    EXPECT_TRUE(Logged("Coroutine couldn't be started"));
+    EXPECT_EQ(steps, 4);
+}
+
+TEST_F(SchedulingTest, StopAllFromInsideFinishesTheRunningStepOnly) {
+    std::vector<int> seen;
+    auto body = [&]() -> Sequence {
+        seen.push_back(1);
+        co_await NextFrame();
+        seen.push_back(2);
+        timed->StopAllCoroutines();
+        seen.push_back(3);  // the running step goes on to its next wait
+        co_await NextFrame();
+        seen.push_back(4);
+    };
+    timed->StartCoroutine(body());
+    Step(3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SchedulingTest, UntilAndNestedSequences) {
+    bool open = false;
+    std::vector<std::string> order;
+    auto inner = [&]() -> Sequence {
+        order.push_back("inner start");
+        co_await Until([&] { return open; });
+        order.push_back("inner end");
+    };
+    auto outer = [&]() -> Sequence {
+        order.push_back("outer start");
+        co_await inner();
+        order.push_back("outer end");
+    };
+    timed->StartCoroutine(outer());
+    Step(5);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer start", "inner start"}));
+    open = true;
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
+}
+
+TEST_F(SchedulingTest, DestroyingTheOwnerDropsItsSequences) {
+    int steps = 0;
+    auto loop = [&]() -> Sequence {
+        for (;;) {
+            ++steps;
+            co_await NextFrame();
+        }
+    };
+    timed->StartCoroutine(loop());
+    Object::Destroy(timed->gameObject());
+    Step(3);
+    EXPECT_EQ(steps, 2);  // the start, then the frame of the destroy
+}
+
+}  // namespace
