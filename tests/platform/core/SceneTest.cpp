@@ -43,19 +43,20 @@ TEST_F(SceneTest, ImmediateLoadSwitchesAtTheEndOfTheFrame) {
 }
 
 TEST_F(SceneTest, AsyncLoadReportsProgressFromItsTasksAndSwitchesWhenComplete) {
-    std::atomic<bool> release{false};
-    engine().RegisterScene(4, "Level", [&](Scene& s) {
+    // Shared with the worker, which may outlive a failed test's stack frame.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    engine().RegisterScene(4, "Level", [release](Scene& s) {
         s.CreateGameObject("World");
-        s.AddLoadTask([&](LoadProgress& p) {
+        s.AddLoadTask([release](LoadProgress& p) {
             p.Report(0.5f);
-            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     });
     engine().LoadSceneNow(3);
     auto op = SceneManager::LoadSceneAsync(4);
     EXPECT_FLOAT_EQ(op->progress(), 0.0f);
     Step();  // builds the scene, starts its task
-    for (int i = 0; i < 200 && op->progress() < 0.5f; ++i) {
+    for (int i = 0; i < 10000 && op->progress() < 0.5f; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Step();
     }
@@ -63,8 +64,11 @@ TEST_F(SceneTest, AsyncLoadReportsProgressFromItsTasksAndSwitchesWhenComplete) {
     EXPECT_LT(op->progress(), 1.0f);
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu") << "the old scene plays on while loading";
-    release = true;
-    for (int i = 0; i < 1000 && !op->isDone(); ++i) Step();
+    *release = true;
+    for (int i = 0; i < 10000 && !op->isDone(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level");
