@@ -152,6 +152,9 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
     // Creation and enable run in hierarchy order once every object exists.
     for (GameObject* root : active_->GetRootGameObjects())
         if (!root->destroyed()) root->SyncSubtree();
+    // Objects the builder sent to the survivors' scene wake up with the rest.
+    for (GameObject* root : persistent_->GetRootGameObjects())
+        if (!root->destroyed()) root->SyncSubtree();
     log_.Trace("scene", fmt::format("loaded {} \"{}\"", active_->buildIndex(), active_->name()));
 }
 

@@ -87,6 +87,22 @@ TEST_F(SceneTest, SurvivorsLiveInTheirOwnSceneAndAreNotCounted) {
     EXPECT_EQ(keeper->scene(), &engine().persistentScene());
 }
 
+TEST_F(SceneTest, AnObjectKeptAliveByTheBuilderStillWakesUp) {
+    struct Waker : Behaviour {
+        bool awake = false;
+        void Awake() override { awake = true; }
+    };
+    Waker* waker = nullptr;
+    engine().RegisterScene(6, "Keep", [&](Scene& s) {
+        GameObject* go = s.CreateGameObject("Service");
+        waker = go->AddComponent<Waker>();
+        Object::DontDestroyOnLoad(go);
+    });
+    engine().LoadSceneNow(6);
+    ASSERT_NE(waker, nullptr);
+    EXPECT_TRUE(waker->awake);
+}
+
 TEST_F(SceneTest, UnknownScenesAreReportedNotLoaded) {
     engine().LoadSceneNow(1);
     SceneManager::LoadScene(42);
