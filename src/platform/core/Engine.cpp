@@ -7,6 +7,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Safely.h"
 #include "platform/core/ProcessWide.h"
 
 namespace fh {
@@ -16,15 +17,6 @@ namespace {
 Engine*& CurrentEngine() {
     static Engine* current = nullptr;
     return current;
-}
-
-template <class F>
-void Safely(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in ") + hook + " of \"" + c.name() + "\": " + e.what());
-    }
 }
 
 // Accumulated frame times carry rounding; a step is due when the remainder is within this.

@@ -6,20 +6,12 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Safely.h"
 #include "platform/core/Scene.h"
 
 namespace fh {
 
 namespace {
-
-template <class F>
-void Safely(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in ") + hook + " of \"" + c.name() + "\": " + e.what());
-    }
-}
 
 std::string PathOf(const GameObject& go) {
     std::string path = go.name();

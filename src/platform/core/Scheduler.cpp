@@ -97,10 +97,12 @@ void Scheduler::RunEntry(SequenceEntry& e) {
     }
 }
 
-void Scheduler::StopSequence(unsigned long long id) {
+template <class Match>
+void Scheduler::StopMatching(Match match) {
     for (auto& e : sequences_) {
-        if (e->id != id || !e->handle) continue;
+        if (!e->handle || !match(*e)) continue;
         e->stopped = true;
+        // A sequence stopping itself finishes its running step; RunEntry frees it.
         if (!e->running) {
             e->handle.destroy();
             e->handle = {};
@@ -109,16 +111,12 @@ void Scheduler::StopSequence(unsigned long long id) {
     Compact();
 }
 
+void Scheduler::StopSequence(unsigned long long id) {
+    StopMatching([id](const SequenceEntry& e) { return e.id == id; });
+}
+
 void Scheduler::StopSequences(const Behaviour* owner) {
-    for (auto& e : sequences_) {
-        if (e->owner != owner || !e->handle) continue;
-        e->stopped = true;
-        if (!e->running) {
-            e->handle.destroy();
-            e->handle = {};
-        }
-    }
-    Compact();
+    StopMatching([owner](const SequenceEntry& e) { return e.owner == owner; });
 }
 
 size_t Scheduler::SequenceCount(const Behaviour* owner) const {

@@ -66,6 +66,8 @@ private:
     void Resume(Phase phase, const TimeState* time);
     bool Ready(Sequence::Handle leaf, Phase phase, const TimeState* time) const;
     void RunEntry(SequenceEntry& e);
+    template <class Match>
+    void StopMatching(Match match);
     void Compact();
 
     std::vector<InvokeEntry> invokes_;

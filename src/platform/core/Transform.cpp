@@ -79,20 +79,17 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
     set_rotation(Quaternion::LookRotation(dir, worldUp));
 }
 
-void Transform::Rotate(Vector3 eulers, Space space) {
-    Quaternion q = Quaternion::Euler(eulers);
+void Transform::ApplyRotation(Quaternion q, Space space) {
     if (space == Space::Self)
         set_localRotation(localRotation_ * q);
     else
         set_rotation(q * rotation());
 }
 
+void Transform::Rotate(Vector3 eulers, Space space) { ApplyRotation(Quaternion::Euler(eulers), space); }
+
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
-    Quaternion q = Quaternion::AngleAxis(degrees, axis);
-    if (space == Space::Self)
-        set_localRotation(localRotation_ * q);
-    else
-        set_rotation(q * rotation());
+    ApplyRotation(Quaternion::AngleAxis(degrees, axis), space);
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {

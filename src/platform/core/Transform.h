@@ -76,6 +76,7 @@ private:
     friend class GameObject;
     friend class Engine;
     void Touch() { ++localVersion_; }
+    void ApplyRotation(Quaternion q, Space space);
     void DetachFromParent();
 
     Vector3 localPosition_{};
