@@ -8,7 +8,8 @@ namespace fh::app {
 
 namespace {
 
-const std::set<std::string> kTraceCategories = {"scenes", "ui", "log", "analytics", "ads", "input", "prefs", "all"};
+const std::set<std::string> kTraceCategories = {"scenes", "ui",    "log",  "analytics", "ads",    "input",
+                                                 "prefs",  "audio", "os",   "timeline",  "camera", "all"};
 
 bool ParseNumber(const std::string& text, double& out) {
     try {
@@ -32,7 +33,8 @@ bool ParseTrace(const std::string& list, std::vector<std::string>& out, std::str
         size_t comma = list.find(',', start);
         std::string cat = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!kTraceCategories.count(cat)) {
-            error = "unknown trace category \"" + cat + "\" (scenes, ui, log, analytics, ads, input, prefs, all)";
+            error = "unknown trace category \"" + cat +
+                    "\" (scenes, ui, log, analytics, ads, input, prefs, audio, os, timeline, camera, all)";
             return false;
         }
         out.push_back(cat);
@@ -57,8 +59,9 @@ animals quest after quest.
   --data-dir DIR          where the game keeps its files
                           (default $XDG_DATA_HOME/farmhaul or ~/.local/share/farmhaul)
   --seed N                seed of the random source
-  --trace CATS            print events to stderr, CATS a comma list of
-                          scenes, ui, log, analytics, ads, input, prefs, or all
+  --trace CATS            print events to stderr, CATS a comma list of scenes, ui,
+                          log, analytics, ads, input, prefs, audio, os, timeline,
+                          camera, or all
   --remote-config-url URL where the remote configuration is fetched
   --analytics-url URL     where analytics events are uploaded
   --ads-config FILE       outcomes of the ad stand-in per ad-unit id (JSON)

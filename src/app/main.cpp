@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/PlaceholderScenes.h"
+#include "content/StartupScenes.h"
 #include "platform/boot/Platform.h"
 #include "platform/core/Version.h"
 
@@ -17,9 +19,10 @@ void OnSignal(int) { gStopRequested = 1; }
 
 int RunHeadless(const fh::app::CommandLine& cl) {
     auto engine = fh::CreateEngine(cl.platform);
+    fh::content::RegisterStartupScenes(*engine);
     fh::app::RegisterPlaceholderScenes(*engine);
-    if (engine->BuildIndexOf("Consent") < 0 && cl.scene == 0) return 1;
     engine->LoadSceneNow(cl.scene);
+    fh::app::Autoplay autoplay;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     const double frame = engine->options().frameTime;
@@ -27,6 +30,7 @@ int RunHeadless(const fh::app::CommandLine& cl) {
     for (long long i = 0; frames < 0 || i < frames; ++i) {
         if (gStopRequested || engine->quitRequested()) break;
         engine->Step();
+        if (cl.autoplay) autoplay.Tick(*engine);
     }
     engine->Shutdown();  // orderly quit: the store is saved
     return 0;

@@ -3,7 +3,14 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/InputSystem.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/services/ads/AdNetwork.h"
+#include "platform/services/analytics/Analytics.h"
+#include "platform/services/os/OSService.h"
 #include "platform/services/prefs/Prefs.h"
+#include "platform/services/remoteconfig/RemoteConfig.h"
 
 namespace fh {
 
@@ -24,7 +31,15 @@ std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options) {
     for (auto& category : options.trace) engine->log().EnableTrace(category);
     if (ec) Debug::LogError("Cannot create the data folder " + eo.dataDir.string() + ": " + ec.message());
 
+    engine->AddService(std::make_unique<InputSystem>());
     engine->AddService(std::make_unique<Prefs>(eo.dataDir / "prefs.sqlite3"));
+    engine->AddService(std::make_unique<OSService>());
+    engine->AddService(std::make_unique<AudioSystem>());
+    engine->AddService(std::make_unique<NavMesh>());
+    engine->AddService(std::make_unique<RemoteConfig>(*engine, RemoteConfigOptions{options.remoteConfigUrl}));
+    engine->AddService(std::make_unique<Analytics>(*engine, AnalyticsOptions{options.analyticsUrl}));
+    engine->AddService(std::make_unique<AdNetwork>(
+        *engine, options.adsConfig.empty() ? AdNetworkConfig{} : AdNetworkConfig::Load(options.adsConfig, engine->log())));
     return engine;
 }
 

@@ -13,12 +13,6 @@ namespace fh {
 
 namespace {
 
-std::string PathOf(const GameObject& go) {
-    std::string path = go.name();
-    for (const Transform* t = go.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
-    return path;
-}
-
 }  // namespace
 
 GameObject::GameObject() = default;
@@ -39,6 +33,12 @@ void GameObject::set_layer(int layer) {
     layer_ = layer;
 }
 
+std::string GameObject::HierarchyPath() const {
+    std::string path = name();
+    for (const Transform* t = transform_->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transform_; t; t = t->parent())
         if (!t->gameObject()->activeSelf_) return false;
@@ -50,7 +50,7 @@ void GameObject::SetActive(bool active) {
     bool before = activeInHierarchy();
     activeSelf_ = active;
     if (Engine::Get().log().Wants("ui"))
-        Trace::Emit("ui", std::string(active ? "shown \"" : "hidden \"") + PathOf(*this) + "\"");
+        Trace::Emit("ui", std::string(active ? "shown \"" : "hidden \"") + HierarchyPath() + "\"");
     if (before != activeInHierarchy()) SyncSubtree();
 }
 

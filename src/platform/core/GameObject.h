@@ -37,6 +37,9 @@ public:
     int layer() const { return layer_; }
     void set_layer(int layer);
 
+    // "Root/Parent/Name": how logs, traces and UI lookups name an object.
+    std::string HierarchyPath() const;
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool active);

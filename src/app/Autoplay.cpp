@@ -1,0 +1,32 @@
+#include "app/Autoplay.h"
+
+#include "content/SceneNames.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UI.h"
+
+namespace fh::app {
+
+namespace {
+// A player reads the panel before answering.
+constexpr double kReadingTime = 1.0;
+}  // namespace
+
+void Autoplay::Tick(Engine& engine) { AnswerConsent(engine); }
+
+void Autoplay::AnswerConsent(Engine& engine) {
+    GameObject* accept = UI::Find(content::kConsentAcceptPath);
+    if (!accept || !accept->activeInHierarchy()) {
+        consentSeenAt_ = -1;
+        return;
+    }
+    double now = engine.time().unscaledTime;
+    if (consentSeenAt_ < 0) consentSeenAt_ = now;
+    if (now - consentSeenAt_ < kReadingTime) return;
+    Debug::Log("Autoplay: accepting the consent screen");
+    UI::Press(content::kConsentAcceptPath);
+    consentSeenAt_ = -1;
+}
+
+}  // namespace fh::app

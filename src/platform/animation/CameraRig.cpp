@@ -1,0 +1,76 @@
+#include "platform/animation/CameraRig.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/animation/VirtualCamera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace fh {
+
+void CameraRig::set_defaultBlendTime(float seconds) {
+    if (!(seconds >= 0.0f && std::isfinite(seconds))) {
+        Debug::LogError("CameraRig \"" + name() + "\": blend time " + std::to_string(seconds) + " refused");
+        return;
+    }
+    defaultBlend_ = seconds;
+}
+
+float CameraRig::blendFraction() const {
+    if (!blending_ || blendDuration_ <= 0) return 1.0f;
+    return Mathf::Clamp01(blendElapsed_ / blendDuration_);
+}
+
+VirtualCamera* CameraRig::ChooseLive() const {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* c : VirtualCamera::Enabled()) {
+        if (!best || c->priority() > best->priority() ||
+            (c->priority() == best->priority() && c->enableOrder() > best->enableOrder()))
+            best = c;
+    }
+    return best;
+}
+
+void CameraRig::StartBlend() {
+    // Blend from where the camera is now, so a change during a blend stays smooth.
+    Transform* t = transform();
+    fromPosition_ = t->position();
+    fromRotation_ = t->rotation();
+    blendElapsed_ = 0;
+    blendDuration_ = defaultBlend_;
+    blending_ = blendDuration_ > 0;
+    if (Trace::Enabled("camera"))
+        Trace::Emit("camera", "live \"" + live_->name() + "\" blend " + std::to_string(blendDuration_) + " s");
+}
+
+void CameraRig::LateUpdate() {
+    Transform* t = transform();
+    if (!t) return;
+    VirtualCamera* chosen = ChooseLive();
+    if (!chosen) {
+        live_.reset();
+        blending_ = false;
+        return;
+    }
+    if (chosen != live_.get()) {
+        bool first = !live_;
+        live_.reset(chosen);
+        StartBlend();
+        if (first) blending_ = false;  // nothing to blend from: cut
+    }
+    Vector3 pos = chosen->DesiredPosition();
+    Quaternion rot = chosen->DesiredRotation();
+    if (blending_) {
+        blendElapsed_ += ignoreTimeScale_ ? Time::unscaledDeltaTime() : Time::deltaTime();
+        float f = blendFraction();
+        float eased = f * f * (3.0f - 2.0f * f);  // ease in and out
+        pos = Vector3::Lerp(fromPosition_, pos, eased);
+        rot = Quaternion::Slerp(fromRotation_, rot, eased);
+        if (f >= 1.0f) blending_ = false;
+    }
+    t->SetPositionAndRotation(pos, rot);
+}
+
+}  // namespace fh

@@ -1,0 +1,128 @@
+#pragma once
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/EngineService.h"
+#include "platform/core/Math.h"
+#include "platform/input/Gestures.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+
+namespace fh {
+
+// The engine's input state. The front-end (or a headless script) feeds events at
+// any time; BeginFrame turns what was fed since the last frame into this frame's
+// view, so "down this frame" holds for exactly one frame even when a press and its
+// release arrive between two frames.
+class InputSystem final : public EngineService {
+public:
+    InputSystem();
+
+    // ---- feeding (front-end, tests, scripts) ----
+    void PressKey(KeyCode key);
+    void ReleaseKey(KeyCode key);
+    // An on-screen joystick or pad axis, -1..1 ("Horizontal", "Vertical", ...).
+    void SetAxis(std::string_view name, float value);
+    void PressButton(std::string_view name);
+    void ReleaseButton(std::string_view name);
+    // Pointer in pixels, origin bottom left; button 0 left, 1 right, 2 middle.
+    void PointerMove(Vector2 position);
+    void PointerDown(int button, Vector2 position);
+    void PointerUp(int button, Vector2 position);
+    void TouchBegin(int fingerId, Vector2 position);
+    void TouchMove(int fingerId, Vector2 position);
+    void TouchEnd(int fingerId, Vector2 position);
+    void TouchCancel(int fingerId);
+    // The first finger down also drives pointer button 0, as on a phone.
+    void set_simulateMouseWithTouches(bool on) { simulateMouse_ = on; }
+    // An axis that reads pointer movement of this frame (pixels × sensitivity).
+    enum class PointerAxis { X, Y };
+    void DefinePointerAxis(std::string name, PointerAxis axis, float sensitivity);
+    // A scripted run of input actions on this engine's unscaled clock, counted
+    // from the frame it is added in.
+    void Run(InputScript script);
+    bool scriptsDone() const { return scripts_.empty(); }
+
+    // ---- reading (through the Input facade) ----
+    bool GetKey(KeyCode key) const;
+    bool GetKeyDown(KeyCode key) const;
+    bool GetKeyUp(KeyCode key) const;
+    float GetAxis(std::string_view name) const;
+    float GetAxisRaw(std::string_view name) const;
+    Vector2 pointerPosition() const { return framePointer_; }
+    Vector2 pointerDelta() const { return framePointerDelta_; }
+    const std::vector<Touch>& touches() const { return frameTouches_; }
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+    Gestures& gestures() { return gestures_; }
+
+    void BeginFrame() override;
+
+private:
+    // Edge-latched state: `live` follows the feed, the latches remember presses
+    // and releases until the next frame takes them.
+    struct Latched {
+        bool live = false;
+        bool pressedLatch = false;
+        bool releasedLatch = false;
+        bool held = false;
+        bool down = false;
+        bool up = false;
+        void Press();
+        void Release();
+        void Snapshot();
+    };
+    struct Finger {
+        int id = 0;
+        Vector2 position;
+        Vector2 framePosition;  // where the last frame saw it
+        bool reported = false;  // its Began phase has been shown
+        bool ended = false;
+        bool canceled = false;
+        bool primary = false;
+    };
+    struct KeyAxis {
+        KeyCode negative, positive, altNegative, altPositive;
+        float smoothed = 0;
+    };
+    struct PointerAxisDef {
+        PointerAxis axis;
+        float sensitivity;
+    };
+
+    static int KeyIndex(KeyCode key);
+    const Latched* FindButton(std::string_view name) const;
+    Finger* FindFinger(int fingerId);
+    void SnapshotTouches();
+    void SmoothKeyAxes(float dt);
+    float KeyAxisRaw(const KeyAxis& axis) const;
+    bool AxisKnown(std::string_view name) const;
+    float JoystickValue(std::string_view name) const;
+    void RunScripts();
+
+    std::array<Latched, static_cast<size_t>(KeyCode::Count)> keys_{};
+    std::map<std::string, Latched, std::less<>> buttons_;
+    std::map<std::string, float, std::less<>> joystick_;
+    std::map<std::string, KeyAxis, std::less<>> keyAxes_;
+    std::map<std::string, PointerAxisDef, std::less<>> pointerAxes_;
+    mutable std::set<std::string, std::less<>> warnedAxes_;  // each unknown name is reported once
+    Vector2 pointer_;
+    Vector2 framePointer_;
+    Vector2 framePointerDelta_;
+    std::vector<Finger> fingers_;
+    std::vector<Touch> frameTouches_;
+    bool simulateMouse_ = true;
+    struct RunningScript {
+        InputScript script;
+        double startedAt = 0;
+    };
+    std::vector<RunningScript> scripts_;
+    Gestures gestures_;
+};
+
+}  // namespace fh

@@ -1,0 +1,70 @@
+#include "platform/navigation/NavBakeJob.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <system_error>
+
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshData.h"
+#include "platform/navigation/NavMeshFile.h"
+
+namespace fh {
+
+void NavBakeJob::Say(LogLevel level, std::string text) {
+    NavMeshBuilder::Emit({NavBakeMessage{level, std::move(text)}});
+}
+
+void NavBakeJob::Run(LoadProgress* progress) {
+    auto start = std::chrono::steady_clock::now();
+    if (!TryBakedFile()) Bake(progress);
+    if (progress) progress->Report(1.0f);
+    milliseconds_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    done_.store(true, std::memory_order_release);
+}
+
+bool NavBakeJob::TryBakedFile() {
+    if (bakedFile.empty()) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(bakedFile, ec)) {
+        Say(LogLevel::Info, fmt::format("NavMesh: no baked file {} yet; baking", bakedFile.string()));
+        return false;
+    }
+    std::string error;
+    auto data = NavMeshFile::Read(bakedFile, error);
+    if (!data) {
+        Say(LogLevel::Error, fmt::format("NavMesh: baked file {} is unusable ({}); baking instead",
+                                                          bakedFile.string(), error));
+        return false;
+    }
+    if (data->inputHash != geometry.Hash(settings)) {
+        Say(LogLevel::Info, fmt::format("NavMesh: {} was baked from other geometry or settings; baking again",
+                                                         bakedFile.string()));
+        return false;
+    }
+    result_ = std::move(data);
+    fromFile_ = true;
+    return true;
+}
+
+void NavBakeJob::Bake(LoadProgress* progress) {
+    NavMeshBuilder builder(geometry, settings);
+    result_ = builder.Build([progress](float f) {
+        if (progress) progress->Report(f);
+    });
+    NavMeshBuilder::Emit(builder.messages());
+    if (!result_ || bakedFile.empty()) return;
+    std::string error;
+    if (!NavMeshFile::Write(*result_, bakedFile, error))
+        Say(LogLevel::Warning, "NavMesh: cannot keep the bake: " + error);
+}
+
+bool NavBakeJob::SceneAlive() const {
+    for (const auto& a : anchors)
+        if (!a.expired()) return true;
+    return false;
+}
+
+std::unique_ptr<NavMeshData> NavBakeJob::TakeResult() { return std::move(result_); }
+
+}  // namespace fh

@@ -1,0 +1,54 @@
+#pragma once
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/navigation/NavGeometry.h"
+#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshSettings.h"
+
+namespace fh {
+
+class LoadProgress;
+class NavMeshData;
+class Object;
+class Scene;
+
+// The navmesh work of one scene load. The main thread fills in the geometry and
+// settings; Run (a load task on a worker) reads the baked file or bakes; the
+// main thread takes the result once `done` is set. Nothing in here touches the
+// scene's objects after the geometry was copied. Lines are logged as they come
+// (the logger is thread-safe), so none is lost if the scene never activates.
+class NavBakeJob {
+public:
+    NavGeometry geometry;
+    NavMeshSettings settings;
+    std::filesystem::path bakedFile;  // empty: bake every time
+    const Scene* scene = nullptr;
+    // The scene's source objects: all expired once the scene is gone, so a new
+    // scene at the same address can never take this job's navmesh.
+    std::vector<std::weak_ptr<const Object>> anchors;
+    bool SceneAlive() const;
+
+    void Run(LoadProgress* progress);
+    bool done() const { return done_.load(std::memory_order_acquire); }
+
+    // Main thread, after done(): the result (null when nothing walkable).
+    std::unique_ptr<NavMeshData> TakeResult();
+    double milliseconds() const { return milliseconds_; }
+    bool fromFile() const { return fromFile_; }
+
+private:
+    bool TryBakedFile();
+    static void Say(LogLevel level, std::string text);
+    void Bake(LoadProgress* progress);
+
+    std::unique_ptr<NavMeshData> result_;
+    std::atomic<bool> done_{false};
+    double milliseconds_ = 0;
+    bool fromFile_ = false;
+};
+
+}  // namespace fh

@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <DetourNavMeshQuery.h>
+
+#include "platform/core/Math.h"
+#include "platform/navigation/NavMeshHit.h"
+#include "platform/navigation/NavMeshPath.h"
+#include "platform/navigation/NavMeshSettings.h"
+
+namespace fh {
+
+class NavMeshData;
+
+// Path and nearest-point queries on one navmesh. One Detour query object and its
+// buffers are set up when a mesh is bound and reused by every call, so a query
+// allocates nothing but the corners it returns. Main thread only.
+class NavMeshQuery {
+public:
+    NavMeshQuery();
+    ~NavMeshQuery();
+    NavMeshQuery(const NavMeshQuery&) = delete;
+    NavMeshQuery& operator=(const NavMeshQuery&) = delete;
+
+    // Binds to a mesh (null unbinds: every query then fails).
+    bool Bind(const NavMeshData* data, const NavMeshSettings& settings);
+    bool bound() const { return data_ != nullptr; }
+    const NavMeshData* data() const { return data_; }
+
+    // Corners from `from` to `to` over the areas of `areaMask`; true for a
+    // complete or partial path. An end point off the mesh fails the query.
+    bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path);
+    // The point of the mesh nearest to `position` within `maxDistance`.
+    bool SamplePosition(Vector3 position, NavMeshHit& hit, float maxDistance, int areaMask);
+    // The polygon nearest to `position` inside a box of `halfExtents`.
+    bool FindNearest(Vector3 position, Vector3 halfExtents, int areaMask, dtPolyRef& ref, Vector3& nearest);
+
+    dtNavMeshQuery* detour() { return query_.get(); }
+    const dtQueryFilter& FilterFor(int areaMask);
+
+private:
+    struct FreeQuery {
+        void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+    };
+    bool Ready();
+    bool Locate(const float* pos, dtPolyRef& cached, dtPolyRef& ref, float* onMesh);
+    bool StillOver(dtPolyRef ref, const float* pos, float* onMesh) const;
+
+    std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
+    const NavMeshData* data_ = nullptr;
+    dtQueryFilter filter_;
+    int filterMask_ = 0;
+    bool filterSet_ = false;
+    std::vector<dtPolyRef> polys_;
+    std::vector<float> straight_;
+    std::vector<unsigned char> straightFlags_;
+    float extents_[3] = {2, 4, 2};
+    float climb_ = 0.4f;
+    // Path ends are looked up again only when a point leaves the polygon it was
+    // found on last time: a route recomputed every frame mostly stays put.
+    dtPolyRef lastStart_ = 0;
+    dtPolyRef lastEnd_ = 0;
+    bool warnedUnbound_ = false;
+};
+
+}  // namespace fh

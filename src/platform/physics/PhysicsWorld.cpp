@@ -1,0 +1,786 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleController.h"
+
+namespace fh {
+
+namespace {
+
+// Broadphase pairing: the group rules, the same-body rule and the layer matrix.
+struct PairFilter final : btOverlapFilterCallback {
+    explicit PairFilter(const PhysicsWorld& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        int body0 = o0->getUserIndex2(), body1 = o1->getUserIndex2();
+        if (body0 != 0 && body0 == body1) return false;  // parts of one body never meet
+        return world.LayersCollide(o0->getUserIndex(), o1->getUserIndex());
+    }
+    const PhysicsWorld& world;
+};
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+bool LayerInMask(int mask, const Collider& c) { return (static_cast<unsigned>(mask) >> c.gameObject()->layer()) & 1u; }
+
+// What a query callback needs besides the filter: whether triggers count, and the
+// same-body id of the asker's own body (0: none).
+struct QueryRules {
+    const QueryFilter& filter;
+    bool triggers;
+    int ignoreBodyId;
+};
+
+// Object-level part of a query filter (the layer is checked per collider, since
+// the children of a compound body may sit on different layers).
+bool ObjectPasses(const btCollisionObject* o, const QueryRules& rules) {
+    if (o->getUserIndex3() == bt::kNone) return false;
+    if (!rules.triggers && !o->hasContactResponse()) return false;
+    int body = o->getUserIndex2();
+    return rules.ignoreBodyId == 0 || body != rules.ignoreBodyId;
+}
+
+bool ColliderPasses(const Collider& c, const QueryRules& rules) {
+    if (!rules.triggers && c.isTrigger()) return false;
+    return LayerInMask(rules.filter.layerMask, c);
+}
+
+void FillHit(RaycastHit& hit, Collider& c, Vector3 point, Vector3 normal, float distance) {
+    hit.point = point;
+    hit.normal = normal.normalized();
+    hit.distance = distance;
+    hit.collider = &c;
+    hit.gameObject = c.gameObject();
+    hit.rigidbody = c.attachedRigidbody();
+    hit.transform = hit.rigidbody ? hit.rigidbody->transform() : c.transform();
+}
+
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+    explicit ClosestRay(const QueryRules& r) : rules(r) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), rules);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
+        if (!c || !ColliderPasses(*c, rules) || r.m_hitFraction > m_closestHitFraction)
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+    QueryRules rules;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 1, 0};
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+    struct Found {
+        Collider* collider;
+        float fraction;
+        btVector3 normal;
+    };
+    explicit AllRays(const QueryRules& r) : rules(r) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), rules);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
+        if (!c || !ColliderPasses(*c, rules)) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        found.push_back({c, r.m_hitFraction, n});
+        return m_closestHitFraction;  // keep going: every hit counts
+    }
+    QueryRules rules;
+    std::vector<Found> found;
+};
+
+struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
+    ClosestSweep(const QueryRules& r, const btVector3& d) : rules(r), direction(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), rules);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        Collider* c = PhysicsWorld::ColliderOf(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
+        if (!c || !ColliderPasses(*c, rules) || r.m_hitFraction > m_closestHitFraction)
+            return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface the sweep is leaving (or sliding along) does not stop it.
+        if (n.dot(direction) >= 0) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        collider = c;
+        normal = n;
+        point = r.m_hitPointLocal;  // world space for sweeps
+        return r.m_hitFraction;
+    }
+    QueryRules rules;
+    btVector3 direction;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 1, 0};
+    btVector3 point{0, 0, 0};
+};
+
+struct SphereOverlaps final : btCollisionWorld::ContactResultCallback {
+    SphereOverlaps(const QueryRules& r, const btCollisionObject* p) : rules(r), probe(p) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), rules);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = PhysicsWorld::ColliderOf(other, probeFirst ? index1 : index0);
+        if (c && ColliderPasses(*c, rules) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return 0;
+    }
+    QueryRules rules;
+    const btCollisionObject* probe;
+    std::vector<Collider*> found;
+};
+
+template <class F>
+void Guarded(Component& c, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Debug::LogError(fmt::format("Exception in {} of \"{}\": {}", hook, c.name(), e.what()));
+    }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+    explicit Bullet(const PhysicsWorld& owner) : filter(owner) {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Sleeping and static objects keep their boxes; moved ones are updated one by one.
+        world.setForceUpdateAllAabbs(false);
+    }
+    PairFilter filter;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+struct PhysicsWorld::StaticEntry {
+    Collider* collider;
+    Transform* transform;
+    GameObject* object;
+    uint64_t version;
+};
+
+PhysicsWorld::PhysicsWorld(Vector3 gravity) : bt_(std::make_unique<Bullet>(*this)), gravity_(gravity) {
+    std::fill(std::begin(collides_), std::end(collides_), ~0u);
+    bt_->world.setGravity(bt::ToBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() { Shutdown(); }
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Engine* e = Engine::TryGet();
+    return e ? e->GetService<PhysicsWorld>() : nullptr;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return bt_->world; }
+
+void PhysicsWorld::Shutdown() {
+    // Whatever is still registered lets go of this world (the scenes are gone by now).
+    while (!vehicles_.empty()) RemoveVehicle(*vehicles_.back());
+    while (!bodies_.empty()) {
+        Rigidbody& b = *bodies_.back();
+        ExtractBody(b);
+        for (auto* list : {&b.solids_, &b.triggers_})
+            for (Collider* c : *list) {
+                c->world_ = nullptr;
+                c->body_ = nullptr;
+            }
+        b.solids_.clear();
+        b.triggers_.clear();
+        RemoveBody(b);
+    }
+    while (!statics_.empty()) RemoveCollider(*statics_.back().collider);
+    dirtyBodies_.clear();
+    tracker_.Clear();
+}
+
+// ---- settings -------------------------------------------------------------------
+
+void PhysicsWorld::set_gravity(Vector3 g) {
+    if (!g.IsFinite()) {
+        Debug::LogError("Physics: gravity " + bt::Text(g) + " is not finite; kept " + bt::Text(gravity_));
+        return;
+    }
+    gravity_ = g;
+    bt_->world.setGravity(bt::ToBt(g));
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Debug::LogError(fmt::format("Physics.IgnoreLayerCollision: layers {} and {} must lie in 0..31", a, b));
+        return;
+    }
+    uint32_t bitA = 1u << a, bitB = 1u << b;
+    if (ignore) {
+        collides_[a] &= ~bitB;
+        collides_[b] &= ~bitA;
+    } else {
+        collides_[a] |= bitB;
+        collides_[b] |= bitA;
+    }
+    // Existing broadphase pairs were filtered with the old matrix.
+    refilter_ = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Debug::LogError(fmt::format("Physics.GetIgnoreLayerCollision: layers {} and {} must lie in 0..31", a, b));
+        return false;
+    }
+    return !LayersCollide(a, b);
+}
+
+// ---- registration -----------------------------------------------------------------
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+    switch (object->getUserIndex3()) {
+        case bt::kColliderObject: return static_cast<Collider*>(object->getUserPointer());
+        case bt::kBodyObject: return static_cast<Rigidbody*>(object->getUserPointer())->ColliderAt(childIndex);
+        default: return nullptr;
+    }
+}
+
+Rigidbody* PhysicsWorld::BodyFor(const Collider& c) const {
+    for (const Transform* t = c.transform(); t; t = t->parent()) {
+        Rigidbody* b = t->gameObject()->GetComponent<Rigidbody>();
+        if (b && b->world_ == this) return b;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.world_ || !c.transform()) return;
+    c.world_ = this;
+    if (Rigidbody* b = BodyFor(c))
+        AttachToBody(c, *b);
+    else
+        MakeStatic(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (c.world_ != this) return;
+    tracker_.Forget(c);
+    if (c.body_)
+        c.body_->Detach(c);
+    else
+        ReleaseStatic(c);
+    ExtractOwnObject(c);
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    if (c.body_) {
+        // The body points at the old shape: out of Bullet until it is rebuilt.
+        ExtractBody(*c.body_);
+        c.body_->MarkDirty();
+        return;
+    }
+    if (c.staticSlot_ >= 0) RebuildStatic(c);
+}
+
+void PhysicsWorld::AttachToBody(Collider& c, Rigidbody& b) { b.Attach(c); }
+
+void PhysicsWorld::MakeStatic(Collider& c) {
+    c.EnsureShape();
+    c.staticSlot_ = static_cast<int>(statics_.size());
+    statics_.push_back(StaticEntry{&c, c.transform(), c.gameObject(), c.transform()->version()});
+    if (c.hasShape()) InsertOwnObject(c);
+}
+
+void PhysicsWorld::ReleaseStatic(Collider& c) {
+    ExtractOwnObject(c);
+    int slot = c.staticSlot_;
+    if (slot < 0) return;
+    c.staticSlot_ = -1;
+    if (slot != static_cast<int>(statics_.size()) - 1) {
+        statics_[static_cast<size_t>(slot)] = statics_.back();
+        statics_[static_cast<size_t>(slot)].collider->staticSlot_ = slot;
+    }
+    statics_.pop_back();
+}
+
+void PhysicsWorld::RebuildStatic(Collider& c) {
+    ExtractOwnObject(c);
+    if (c.EnsureShape()) InsertOwnObject(c);
+}
+
+void PhysicsWorld::InsertOwnObject(Collider& c) {
+    if (c.inBullet_ || !c.hasShape()) return;
+    btCollisionObject& o = c.EnsureObject();
+    const bool attached = c.body_ != nullptr;
+    int group = attached ? bt::kBodyTrigger : (c.isTrigger() ? bt::kStaticTrigger : bt::kStatic);
+    int flags = attached ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    int layer = c.gameObject()->layer();
+    o.setUserIndex(layer);
+    o.setUserIndex2(attached ? c.body_->id_ : 0);
+    if (!attached) {
+        Vector3 p;
+        Quaternion q;
+        c.ShapePose(p, q);
+        o.setWorldTransform(bt::Pose(p, q));
+    }
+    bt_->world.addCollisionObject(&o, group, bt::MaskOf(group));
+    // Static objects sleep: Bullet then skips their bounding boxes every step.
+    o.forceActivationState(attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    c.inBullet_ = true;
+    c.layerInWorld_ = layer;
+}
+
+void PhysicsWorld::ExtractOwnObject(Collider& c) {
+    if (!c.inBullet_) return;
+    bt_->world.removeCollisionObject(c.object_.get());
+    c.inBullet_ = false;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    if (b.world_ || !b.gameObject()) return;
+    b.world_ = this;
+    b.transform_ = b.transform();
+    if (++lastBodyId_ <= 0) lastBodyId_ = 1;
+    b.id_ = lastBodyId_;
+    b.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&b);
+    // Colliders below that now belong to this body move over to it.
+    for (Collider* c : b.gameObject()->GetComponentsInChildren<Collider>()) {
+        if (c->world_ != this || c->body_ == &b || BodyFor(*c) != &b) continue;
+        tracker_.Forget(*c);
+        if (c->body_)
+            c->body_->Detach(*c);
+        else
+            ReleaseStatic(*c);
+        ExtractOwnObject(*c);
+        b.Attach(*c);
+    }
+    b.dirty_ = false;
+    b.MarkDirty();
+    b.ApplyMassAndFlags();
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    if (b.world_ != this) return;
+    for (VehicleController* v : vehicles_)
+        if (v->vehicleBody_ == &b) v->ReleaseVehicle();
+    ExtractBody(b);
+    std::vector<Collider*> colliders = b.solids_;
+    colliders.insert(colliders.end(), b.triggers_.begin(), b.triggers_.end());
+    b.solids_.clear();
+    b.triggers_.clear();
+    b.childColliders_.clear();
+    b.body_->setCollisionShape(b.emptyShape_.get());
+    b.compound_.reset();
+
+    int slot = b.slot_;
+    if (slot >= 0 && slot < static_cast<int>(bodies_.size())) {
+        bodies_[static_cast<size_t>(slot)] = bodies_.back();
+        bodies_[static_cast<size_t>(slot)]->slot_ = slot;
+        bodies_.pop_back();
+    }
+    dirtyBodies_.erase(std::remove(dirtyBodies_.begin(), dirtyBodies_.end(), &b), dirtyBodies_.end());
+    b.slot_ = -1;
+    b.id_ = 0;
+    b.world_ = nullptr;
+    b.transform_ = nullptr;
+    b.dirty_ = false;
+
+    for (Collider* c : colliders) {
+        tracker_.Forget(*c);
+        c->body_ = nullptr;
+        ExtractOwnObject(*c);
+        // A collider that is about to be disabled with its object waits for that;
+        // one that stays goes to the next body up, or becomes static.
+        GameObject* go = c->gameObject();
+        if (!go || !go->activeInHierarchy() || !c->enabled()) continue;
+        if (Rigidbody* up = BodyFor(*c))
+            AttachToBody(*c, *up);
+        else
+            MakeStatic(*c);
+    }
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& b) { dirtyBodies_.push_back(&b); }
+
+void PhysicsWorld::InsertBody(Rigidbody& b) {
+    if (b.inBullet_) return;
+    int layer = b.gameObject()->layer();
+    int group = b.kinematic_ ? bt::kKinematic : bt::kDynamic;
+    b.body_->setUserIndex(layer);
+    b.body_->setUserIndex2(b.id_);
+    bt_->world.addRigidBody(b.body_.get(), group, bt::MaskOf(group));
+    b.inBullet_ = true;
+    b.layerInWorld_ = layer;
+    b.PlaceTriggers();
+    for (Collider* c : b.triggers_) InsertOwnObject(*c);
+}
+
+void PhysicsWorld::ExtractBody(Rigidbody& b) {
+    for (Collider* c : b.triggers_) ExtractOwnObject(*c);
+    if (!b.inBullet_) return;
+    bt_->world.removeRigidBody(b.body_.get());
+    b.inBullet_ = false;
+}
+
+void PhysicsWorld::AddVehicle(VehicleController& v) {
+    if (v.world_) return;
+    v.world_ = this;
+    vehicles_.push_back(&v);
+}
+
+void PhysicsWorld::RemoveVehicle(VehicleController& v) {
+    if (v.world_ != this) return;
+    v.ReleaseVehicle();
+    vehicles_.erase(std::remove(vehicles_.begin(), vehicles_.end(), &v), vehicles_.end());
+    v.world_ = nullptr;
+}
+
+void PhysicsWorld::RefilterAll() {
+    refilter_ = false;
+    for (Rigidbody* b : bodies_) {
+        if (!b->inBullet_) continue;
+        ExtractBody(*b);
+        InsertBody(*b);
+    }
+    for (StaticEntry& e : statics_) {
+        if (!e.collider->inBullet_) continue;
+        ExtractOwnObject(*e.collider);
+        InsertOwnObject(*e.collider);
+    }
+}
+
+void PhysicsWorld::Flush() {
+    if (refilter_) RefilterAll();
+    // Rebuild may not add bodies, but a rebuilt body's flush must not run twice.
+    for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
+        Rigidbody* b = dirtyBodies_[i];
+        if (b->world_ == this && b->dirty_) b->Rebuild();
+    }
+    dirtyBodies_.clear();
+}
+
+// ---- stepping ---------------------------------------------------------------------
+
+void PhysicsWorld::SyncStatics() {
+    for (StaticEntry& e : statics_) {
+        Collider& c = *e.collider;
+        const uint64_t version = e.transform->version();
+        const int layer = e.object->layer();
+        if (version == e.version && layer == c.layerInWorld_) continue;
+        e.version = version;
+        if (c.ShapeIsStale() || layer != c.layerInWorld_) {
+            RebuildStatic(c);
+            continue;
+        }
+        if (!c.inBullet_) continue;
+        Vector3 p;
+        Quaternion q;
+        c.ShapePose(p, q);
+        c.object_->setWorldTransform(bt::Pose(p, q));
+        bt_->world.updateSingleAabb(c.object_.get());
+    }
+}
+
+void PhysicsWorld::PreStep(float dt) {
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PreStep(dt);
+    SyncStatics();
+    for (size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->SyncBeforeStep(dt);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Flush();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        bodies_[i]->SyncFromTransform();
+        bodies_[i]->PlaceTriggers();
+    }
+    SyncStatics();
+    bt_->world.updateAabbs();
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (!(dt > 0) || dispatching_) return;
+    Flush();
+    PreStep(dt);
+    bt_->world.stepSimulation(dt, 0, dt);
+    ++steps_;
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PostStep();
+    for (size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->AfterStep();
+    CollectContacts();
+    DispatchContacts();
+}
+
+void PhysicsWorld::CollectContacts() {
+    auto VelocityAt = [](const Collider& c, Vector3 point) {
+        const Rigidbody* b = c.body_;
+        return b ? b->ContactVelocity(point) : Vector3{};
+    };
+    tracker_.Begin();
+    btCollisionDispatcher& d = bt_->dispatcher;
+    const int manifolds = d.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        Collider* lastA = nullptr;
+        Collider* lastB = nullptr;
+        size_t slot = 0;
+        bool swapped = false, trigger = false;
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > bt::kContactOffset) continue;
+            Collider* c0 = ColliderOf(o0, p.m_index0);
+            Collider* c1 = ColliderOf(o1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            Vector3 at = bt::FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            if (c0 != lastA || c1 != lastB) {
+                lastA = c0;
+                lastB = c1;
+                trigger = c0->isTrigger() || c1->isTrigger();
+                Vector3 relative = trigger ? Vector3{} : VelocityAt(*c1, at) - VelocityAt(*c0, at);
+                slot = tracker_.Add(*c0, *c1, trigger, relative, swapped);
+            }
+            if (trigger) continue;
+            // Bullet's normal points from body 1 toward body 0.
+            Vector3 normal = bt::FromBt(p.m_normalWorldOnB);
+            ContactPoint cp;
+            cp.point = at;
+            cp.separation = p.getDistance();
+            cp.normal = swapped ? -normal : normal;
+            cp.thisCollider = swapped ? c1 : c0;
+            cp.otherCollider = swapped ? c0 : c1;
+            tracker_.AddContact(slot, cp);
+        }
+    }
+}
+
+bool PhysicsWorld::EventValid(const ContactTracker::Event& e) const {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b || a->world_ != this || b->world_ != this) return false;
+    return e.phase == ContactTracker::Phase::Exit || tracker_.IsLive(e.key);
+}
+
+bool PhysicsWorld::Deliver(const ContactTracker::Event& e, bool sideA) {
+    using Phase = ContactTracker::Phase;
+    Collision collision;
+    if (!EventValid(e)) return false;
+    if (!e.trigger) {
+        Collider& other = sideA ? *e.b : *e.a;
+        collision.collider = &other;
+        collision.gameObject = other.gameObject();
+        collision.rigidbody = other.attachedRigidbody();
+        collision.transform = collision.rigidbody ? collision.rigidbody->transform() : other.transform();
+        collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
+        collision.contacts = e.contacts;
+        if (!sideA)
+            for (ContactPoint& cp : collision.contacts) {
+                cp.normal = -cp.normal;
+                std::swap(cp.thisCollider, cp.otherCollider);
+            }
+    }
+    // The collider's own object, then (for a part of a compound body) the body's object.
+    for (int target = 0; target < 2; ++target) {
+        for (size_t i = 0;; ++i) {
+            if (!EventValid(e)) return false;
+            Collider* self = sideA ? e.a.get() : e.b.get();
+            Collider* other = sideA ? e.b.get() : e.a.get();
+            GameObject* go = self->gameObject();
+            if (target == 1) {
+                Rigidbody* body = self->attachedRigidbody();
+                GameObject* bodyObject = body ? body->gameObject() : nullptr;
+                if (!bodyObject || bodyObject == go) break;
+                go = bodyObject;
+            }
+            const auto& components = go->components();
+            if (i >= components.size()) break;
+            Component* comp = components[i].get();
+            if (comp->destroyed()) continue;
+            if (e.trigger) {
+                switch (e.phase) {
+                    case Phase::Enter: Guarded(*comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*other); }); break;
+                    case Phase::Stay: Guarded(*comp, "OnTriggerStay", [&] { comp->OnTriggerStay(*other); }); break;
+                    case Phase::Exit: Guarded(*comp, "OnTriggerExit", [&] { comp->OnTriggerExit(*other); }); break;
+                }
+            } else {
+                switch (e.phase) {
+                    case Phase::Enter: Guarded(*comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(collision); }); break;
+                    case Phase::Stay: Guarded(*comp, "OnCollisionStay", [&] { comp->OnCollisionStay(collision); }); break;
+                    case Phase::Exit: Guarded(*comp, "OnCollisionExit", [&] { comp->OnCollisionExit(collision); }); break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void PhysicsWorld::DispatchContacts() {
+    events_.clear();
+    tracker_.Finish(events_);
+    if (events_.empty()) return;
+    // Game code runs from here on: it may destroy, hide, disable or move anything.
+    // Callbacks go to every component of the object, enabled or not, so a
+    // disabled script can switch itself on when something arrives.
+    dispatching_ = true;
+    for (const ContactTracker::Event& e : events_)
+        if (Deliver(e, true)) Deliver(e, false);
+    dispatching_ = false;
+    events_.clear();
+}
+
+// ---- queries ----------------------------------------------------------------------
+
+bool PhysicsWorld::HitsTriggers(const QueryFilter& filter) const {
+    switch (filter.triggers) {
+        case QueryTriggerInteraction::Collide: return true;
+        case QueryTriggerInteraction::Ignore: return false;
+        default: return queriesHitTriggers;
+    }
+}
+
+int PhysicsWorld::IgnoreId(const QueryFilter& filter) const {
+    return filter.ignoreBody && filter.ignoreBody->world_ == this ? filter.ignoreBody->id_ : 0;
+}
+
+bool PhysicsWorld::ValidQuery(Vector3 origin, Vector3 direction, float maxDistance, const char* what) const {
+    if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
+        Debug::LogError(fmt::format("Physics.{}: origin {}, direction {} and distance {:g} must be finite; no hit", what,
+                                    bt::Text(origin), bt::Text(direction), maxDistance));
+        return false;
+    }
+    if (direction.sqrMagnitude() < 1e-12f) {
+        Debug::LogError(fmt::format("Physics.{}: the direction is zero; no hit", what));
+        return false;
+    }
+    return maxDistance > 0;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
+                           const QueryFilter& filter) {
+    if (!ValidQuery(origin, direction, maxDistance, "Raycast")) return false;
+    Flush();
+    Vector3 dir = direction.normalized();
+    float length = std::min(maxDistance, bt::kMaxQueryDistance);
+    btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
+    ClosestRay cb(QueryRules{filter, HitsTriggers(filter), IgnoreId(filter)});
+    bt_->world.rayTest(from, to, cb);
+    if (!cb.collider) return false;
+    float fraction = cb.m_closestHitFraction;
+    FillHit(hit, *cb.collider, origin + dir * (length * fraction), bt::FromBt(cb.normal), length * fraction);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                 const QueryFilter& filter) {
+    std::vector<RaycastHit> hits;
+    if (!ValidQuery(origin, direction, maxDistance, "RaycastAll")) return hits;
+    Flush();
+    Vector3 dir = direction.normalized();
+    float length = std::min(maxDistance, bt::kMaxQueryDistance);
+    AllRays cb(QueryRules{filter, HitsTriggers(filter), IgnoreId(filter)});
+    bt_->world.rayTest(bt::ToBt(origin), bt::ToBt(origin + dir * length), cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+    for (const AllRays::Found& f : cb.found) {
+        // A mesh is hit where the ray enters and leaves: one hit per collider, the nearest.
+        bool seen = std::any_of(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == f.collider; });
+        if (seen) continue;
+        RaycastHit& h = hits.emplace_back();
+        FillHit(h, *f.collider, origin + dir * (length * f.fraction), bt::FromBt(f.normal), length * f.fraction);
+    }
+    return hits;
+}
+
+bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& from, Vector3 direction, float distance,
+                              RaycastHit& hit, const QueryFilter& filter) {
+    Flush();
+    Vector3 dir = direction.normalized();
+    float length = std::min(distance, bt::kMaxQueryDistance);
+    btTransform to = from;
+    to.setOrigin(from.getOrigin() + bt::ToBt(dir * length));
+    ClosestSweep cb(QueryRules{filter, HitsTriggers(filter), IgnoreId(filter)}, bt::ToBt(dir));
+    bt_->world.convexSweepTest(&shape, from, to, cb, 0.0f);
+    if (!cb.collider) return false;
+    FillHit(hit, *cb.collider, bt::FromBt(cb.point), bt::FromBt(cb.normal), length * cb.m_closestHitFraction);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, RaycastHit& hit,
+                              const QueryFilter& filter) {
+    if (!ValidQuery(origin, direction, maxDistance, "SphereCast")) return false;
+    if (!(std::isfinite(radius) && radius > 0)) {
+        Debug::LogError(fmt::format("Physics.SphereCast: radius {:g} must be positive and finite; no hit", radius));
+        return false;
+    }
+    btSphereShape sphere(radius);
+    return ConvexCast(sphere, btTransform(btQuaternion::getIdentity(), bt::ToBt(origin)), direction, maxDistance, hit,
+                      filter);
+}
+
+bool PhysicsWorld::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float maxDistance,
+                               RaycastHit& hit, const QueryFilter& filter) {
+    if (!ValidQuery(point1, direction, maxDistance, "CapsuleCast")) return false;
+    if (!point2.IsFinite() || !(std::isfinite(radius) && radius > 0)) {
+        Debug::LogError(fmt::format("Physics.CapsuleCast: second point {} and radius {:g} must be finite, the radius "
+                                    "positive; no hit",
+                                    bt::Text(point2), radius));
+        return false;
+    }
+    Vector3 axis = point2 - point1;
+    float length = axis.magnitude();
+    // Bullet's capsule runs along its local y axis.
+    Quaternion turn = length > 1e-6f ? Quaternion::FromToRotation(Vector3::up(), axis / length) : Quaternion::identity();
+    btCapsuleShape capsule(radius, length);
+    return ConvexCast(capsule, bt::Pose((point1 + point2) * 0.5f, turn), direction, maxDistance, hit, filter);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 centre, float radius, const QueryFilter& filter) {
+    if (!centre.IsFinite() || !(std::isfinite(radius) && radius > 0)) {
+        Debug::LogError(fmt::format("Physics.OverlapSphere: centre {} and radius {:g} must be finite, the radius "
+                                    "positive; nothing found",
+                                    bt::Text(centre), radius));
+        return {};
+    }
+    Flush();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::ToBt(centre)));
+    SphereOverlaps cb(QueryRules{filter, HitsTriggers(filter), IgnoreId(filter)}, &probe);
+    bt_->world.contactTest(&probe, cb);
+    return cb.found;
+}
+
+}  // namespace fh

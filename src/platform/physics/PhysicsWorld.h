@@ -1,0 +1,131 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineService.h"
+#include "platform/core/Math.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/QueryFilter.h"
+#include "platform/physics/RaycastHit.h"
+
+class btCollisionObject;
+class btConvexShape;
+class btDiscreteDynamicsWorld;
+class btTransform;
+
+namespace fh {
+
+class Collider;
+class Rigidbody;
+class VehicleController;
+
+// The physics world of an engine: a Bullet dynamics world stepped once per
+// physics step (after every FixedUpdate), with the engine's objects mirrored
+// into it. Add it before building scenes:
+//   engine.AddService(std::make_unique<PhysicsWorld>());
+// Components find it with PhysicsWorld::Current().
+//
+// One step: push what code moved (kinematic bodies and static colliders whose
+// transform changed, teleported dynamic bodies), step Bullet, write dynamic
+// bodies back to their transforms, then deliver trigger and collision callbacks.
+class PhysicsWorld final : public EngineService {
+public:
+    explicit PhysicsWorld(Vector3 gravity = {0.0f, -9.81f, 0.0f});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of the current engine, or null.
+    static PhysicsWorld* Current();
+
+    Vector3 gravity() const { return gravity_; }
+    void set_gravity(Vector3 g);
+
+    // Layer collision matrix (layers 0..31); symmetric, everything collides at first.
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    bool LayersCollide(int a, int b) const { return (collides_[a & 31] >> (b & 31)) & 1u; }
+    // Layer mask of everything layer `layer` collides with.
+    int CollisionMaskOf(int layer) const { return static_cast<int>(collides_[layer & 31]); }
+
+    // What queries do with triggers when they do not say.
+    bool queriesHitTriggers = true;
+
+    long long stepCount() const { return steps_; }
+
+    // ---- queries (directions need not be unit length; distances in metres)
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, const QueryFilter& filter = {});
+    // Every collider on the ray, nearest first, one hit per collider.
+    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                       const QueryFilter& filter = {});
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, RaycastHit& hit,
+                    const QueryFilter& filter = {});
+    // A capsule between the centres of its two caps, swept along `direction`.
+    bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float maxDistance,
+                     RaycastHit& hit, const QueryFilter& filter = {});
+    std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, const QueryFilter& filter = {});
+    // Pushes every moved transform now (queries otherwise see the last step's placement).
+    void SyncTransforms();
+
+    // ---- the frame loop
+    void FixedStep(float dt) override;
+    void Shutdown() override;
+
+    // ---- component side (colliders, bodies and vehicles register themselves)
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ColliderChanged(Collider& c);  // shape parameters, trigger flag
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void BodyChanged(Rigidbody& b);     // rebuilt before the next step or query
+    void AddVehicle(VehicleController& v);
+    void RemoveVehicle(VehicleController& v);
+    // Applies pending rebuilds; every step and query starts with it.
+    void Flush();
+    btDiscreteDynamicsWorld& bullet();
+    // The collider behind a Bullet object and a compound child index, or null.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    void InsertBody(Rigidbody& b);
+    void ExtractBody(Rigidbody& b);
+
+private:
+    struct Bullet;
+    struct StaticEntry;
+
+    void InsertOwnObject(Collider& c);
+    void ExtractOwnObject(Collider& c);
+    void AttachToBody(Collider& c, Rigidbody& b);
+    void MakeStatic(Collider& c);
+    void ReleaseStatic(Collider& c);
+    void RebuildStatic(Collider& c);
+    Rigidbody* BodyFor(const Collider& c) const;
+    void RefilterAll();
+    void PreStep(float dt);
+    void SyncStatics();
+    void CollectContacts();
+    void DispatchContacts();
+    bool Deliver(const ContactTracker::Event& e, bool sideA);
+    bool EventValid(const ContactTracker::Event& e) const;
+    bool ValidQuery(Vector3 origin, Vector3 direction, float maxDistance, const char* what) const;
+    bool ConvexCast(const btConvexShape& shape, const btTransform& from, Vector3 direction, float distance,
+                    RaycastHit& hit, const QueryFilter& filter);
+    bool HitsTriggers(const QueryFilter& filter) const;
+    int IgnoreId(const QueryFilter& filter) const;
+
+    std::unique_ptr<Bullet> bt_;
+    Vector3 gravity_;
+    uint32_t collides_[32];
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> dirtyBodies_;
+    std::vector<StaticEntry> statics_;
+    std::vector<VehicleController*> vehicles_;
+    ContactTracker tracker_;
+    std::vector<ContactTracker::Event> events_;
+    long long steps_ = 0;
+    int lastBodyId_ = 0;
+    bool refilter_ = false;
+    bool dispatching_ = false;
+};
+
+}  // namespace fh

@@ -1,0 +1,20 @@
+#include "platform/ui/Text.h"
+
+#include "platform/core/Log.h"
+
+namespace fh {
+
+void Text::set_text(std::string value) {
+    text_ = std::move(value);
+    if (Trace::Enabled("ui")) Trace::Emit("ui", "text \"" + name() + "\" = \"" + text_ + "\"");
+}
+
+void Text::set_fontSize(int size) {
+    if (size < 1) {
+        Debug::LogError("Text \"" + name() + "\": font size " + std::to_string(size) + " refused");
+        return;
+    }
+    fontSize_ = size;
+}
+
+}  // namespace fh

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace fh {
+
+// A text element. Every set of the text is traced ("ui"), so headless runs and
+// tests can follow what the player would read.
+class Text : public Component {
+public:
+    const std::string& text() const { return text_; }
+    void set_text(std::string value);
+
+    Color color() const { return color_; }
+    void set_color(Color c) { color_ = c; }
+    int fontSize() const { return fontSize_; }
+    // Sizes below 1 are refused with an error line.
+    void set_fontSize(int size);
+
+private:
+    std::string text_;
+    Color color_ = Color::white();
+    int fontSize_ = 14;
+};
+
+}  // namespace fh

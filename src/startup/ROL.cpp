@@ -1,0 +1,7 @@
+#include "startup/ROL.h"
+
+namespace fh {
+
+ROL::ROL() = default;
+
+}  // namespace fh

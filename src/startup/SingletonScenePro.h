@@ -1,0 +1,13 @@
+#pragma once
+#include "startup/SingletonPro.h"
+
+namespace fh {
+
+// SingletonScene<T> on the ROL base.
+template <class T>
+class SingletonScenePro : public SingletonPro<T> {
+public:
+    void Awake() override { singleton::ClaimIfAbsent(SingletonPro<T>::instance, static_cast<T*>(this)); }
+};
+
+}  // namespace fh

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "HeadlessFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+
+using namespace fh;
+
+namespace {
+
+// A source on its own object, with a 1 s clip; 60 frames make one second.
+class AudioSourceTest : public test::HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        source = Create("Speaker")->AddComponent<AudioSource>();
+        source->set_clip(std::make_shared<AudioClip>("engine", 1.0));
+    }
+    AudioSystem& audio() { return *engine().GetService<AudioSystem>(); }
+    AudioSource* source = nullptr;
+};
+
+float Rms(const std::vector<float>& v) {
+    double sum = 0;
+    for (float x : v) sum += static_cast<double>(x) * x;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(v.size())));
+}
+
+}  // namespace
+
+TEST_F(AudioSourceTest, TimeAdvancesWithPitchOnTheNullDevice) {
+    for (float pitch : {1.0f, 0.5f, 1.5f}) {
+        source->Stop();
+        source->set_pitch(pitch);
+        source->Play();
+        Step(30);
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_NEAR(source->time(), 0.5f * pitch, 1e-4f) << "pitch " << pitch;
+    }
+}
+
+TEST_F(AudioSourceTest, AClipEndsAtItsLengthUnlessItLoops) {
+    source->Play();
+    Step(59);
+    EXPECT_TRUE(source->isPlaying());
+    Step(2);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(source->time(), 0.0f);
+
+    source->set_loop(true);
+    source->Play();
+    Step(90);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.5f, 1e-3f);
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndFinishOnTheirOwn) {
+    auto shortClip = std::make_shared<AudioClip>("footstep", 0.25);
+    auto longClip = std::make_shared<AudioClip>("horn", 0.5);
+    source->PlayOneShot(longClip);
+    Step(6);
+    source->PlayOneShot(shortClip, 0.75f);
+    EXPECT_EQ(source->oneShotCount(), 2);
+    EXPECT_TRUE(source->isPlaying());
+    Step(16);  // 0.27 s after the step began, 0.37 s into the horn
+    EXPECT_EQ(source->oneShotCount(), 1);
+    Step(10);
+    EXPECT_EQ(source->oneShotCount(), 0);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PausedListenerHoldsEverySourceAndHiddenSourcesStop) {
+    source->Play();
+    Step(6);
+    AudioListener::set_pause(true);
+    Step(30);
+    EXPECT_NEAR(source->time(), 0.1f, 1e-4f);
+    AudioListener::set_pause(false);
+    source->gameObject()->SetActive(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(Logged("cannot play while disabled or hidden"));
+}
+
+TEST_F(AudioSourceTest, TheMixFollowsTheGlobalVolume) {
+    source->set_clip(AudioClip::Tone("tone", 440, 2.0, 0.5f));
+    source->set_loop(true);
+    source->Play();
+    std::vector<float> out(800);  // one frame at 48 kHz
+    audio().Mix(out.data(), static_cast<int>(out.size()), 48000);  // opens the output
+    Step();
+    ASSERT_EQ(audio().Mix(out.data(), static_cast<int>(out.size()), 48000), 800);
+    float full = Rms(out);
+    EXPECT_NEAR(full, 0.5f / std::sqrt(2.0f), 0.02f);
+
+    AudioListener::set_volume(0.25f);
+    Step();
+    audio().Mix(out.data(), static_cast<int>(out.size()), 48000);
+    EXPECT_NEAR(Rms(out) / full, 0.25f, 0.01f);
+    AudioListener::set_volume(7);
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+}
+
+TEST_F(AudioSourceTest, GlobalVolumeStartsAtOneInEachNewEngine) {
+    AudioListener::set_volume(0);
+    Restart();
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+}
+
+TEST_F(AudioSourceTest, SpectrumOfASinePeaksAtItsBin) {
+    // 64 bins over 128 samples at 44.1 kHz: bin k is k × 344.53 Hz.
+    const double binHz = 44100.0 / 128.0;
+    struct Case {
+        int bin;
+        float pitch;
+        int expectedPeak;
+    };
+    for (Case c : {Case{10, 1, 10}, Case{25, 1, 25}, Case{10, 2, 20}}) {
+        source->set_clip(AudioClip::Tone("tone", binHz * c.bin, 2.0, 0.8f));
+        source->set_pitch(c.pitch);
+        source->Play();
+        Step(3);
+        std::vector<float> bins(64);
+        source->GetSpectrumData(bins.data(), 64, 0, FFTWindow::Hanning);
+        auto peak = std::max_element(bins.begin(), bins.end()) - bins.begin();
+        EXPECT_EQ(peak, c.expectedPeak) << "tone at bin " << c.bin << ", pitch " << c.pitch;
+        EXPECT_NEAR(bins[static_cast<size_t>(peak)], 0.8f, 0.05f);
+        EXPECT_LT(bins[static_cast<size_t>(peak) + 5], 0.01f);
+    }
+}
+
+TEST_F(AudioSourceTest, SpectrumIsZeroWhenNothingPlaysOrTheSizeIsWrong) {
+    source->set_clip(AudioClip::Tone("tone", 3000, 2.0));
+    std::vector<float> bins(64, 9.0f);
+    source->GetSpectrumData(bins.data(), 64, 0, FFTWindow::Triangle);
+    EXPECT_TRUE(std::all_of(bins.begin(), bins.end(), [](float v) { return v == 0; }));
+
+    source->Play();
+    Step(2);
+    std::vector<float> odd(100, 9.0f);
+    source->GetSpectrumData(odd.data(), 100, 0, FFTWindow::Triangle);
+    EXPECT_TRUE(std::all_of(odd.begin(), odd.end(), [](float v) { return v == 0; }));
+    EXPECT_TRUE(Logged("spectrum size 100 must be a power of two from 64 to 8192"));
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "NavFixture.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshFile.h"
+
+namespace fh::test {
+namespace {
+
+constexpr int kLevel = 4;
+constexpr int kMenu = 3;
+
+class NavMeshSceneLoadTest : public NavFixture {
+protected:
+    void SetUp() override {
+        NavFixture::SetUp();
+        engine().RegisterScene(kLevel, "Level", [this](Scene& s) { BuildWalledGround(&s); });
+        engine().RegisterScene(kMenu, "Menu", [](Scene& s) { s.CreateGameObject("Title"); });
+    }
+
+    bool LevelAnswers() {
+        NavMeshPath path;
+        return NavMesh::CalculatePath({-6, 0, 5}, {6, 0, 5}, NavMesh::AllAreas, path) &&
+               path.status == NavMeshPathStatus::PathComplete;
+    }
+
+    // Steps frames until the load has done all but switching; the bake runs on a
+    // worker, so this waits for it rather than for a number of frames.
+    void StepUntilReady(AsyncOperation& op) {
+        for (int i = 0; i < 20000 && op.progress() < 0.9f; ++i) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+};
+
+TEST_F(NavMeshSceneLoadTest, AsyncLoadBakesOnAWorkerAndAnswersOnceActive) {
+    scene();  // an empty scene is active while the level loads
+    auto op = engine().LoadSceneAsync(kLevel);
+    op->allowSceneActivation = false;
+    StepUntilReady(*op);
+    ASSERT_FLOAT_EQ(op->progress(), 0.9f) << "the load waits with its bake done";
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FALSE(LevelAnswers()) << "the level's navmesh is not used before the level is active";
+
+    op->allowSceneActivation = true;
+    Step();
+    ASSERT_TRUE(op->isDone());
+    ASSERT_EQ(engine().activeScene()->name(), "Level");
+    EXPECT_TRUE(LevelAnswers());
+}
+
+TEST_F(NavMeshSceneLoadTest, TheLoadTaskReportsItsProgress) {
+    Scene level(kLevel, "Level");
+    BuildWalledGround(&level);
+    nav->SceneBuilt(level);
+    std::vector<Scene::LoadTask> tasks = level.TakeLoadTasks();
+    ASSERT_EQ(tasks.size(), 1u);
+    LoadProgress progress;
+    tasks[0](progress);
+    EXPECT_FLOAT_EQ(progress.value(), 1.0f);
+    EXPECT_FALSE(nav->hasNavMesh()) << "a scene that never became active does not hand over its navmesh";
+}
+
+TEST_F(NavMeshSceneLoadTest, SceneWithoutSourcesAddsNoTask) {
+    Scene menu(kMenu, "Menu");
+    menu.CreateGameObject("Title");
+    nav->SceneBuilt(menu);
+    EXPECT_TRUE(menu.TakeLoadTasks().empty());
+}
+
+TEST_F(NavMeshSceneLoadTest, ImmediateLoadBakesAndLeavingTheSceneDropsIt) {
+    engine().LoadSceneNow(kLevel);
+    EXPECT_TRUE(nav->hasNavMesh());
+    EXPECT_TRUE(LevelAnswers());
+    engine().LoadSceneNow(kMenu);
+    EXPECT_FALSE(nav->hasNavMesh());
+    EXPECT_FALSE(LevelAnswers());
+}
+
+TEST_F(NavMeshSceneLoadTest, BakedFileIsWrittenReadAndReplacedWhenDamagedOrStale) {
+    nav->SetBakedFile("Level", "level.navmesh");
+    const auto file = dataDir() / "level.navmesh";
+
+    engine().LoadSceneNow(kLevel);
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the first bake is kept";
+    EXPECT_TRUE(engine().log().Contains("no baked file", "nav"));
+
+    engine().log().ClearCaptured();
+    engine().LoadSceneNow(kLevel);
+    EXPECT_TRUE(LevelAnswers());
+    EXPECT_TRUE(engine().log().Contains("loaded navmesh of \"Level\"", "nav"));
+
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(200);
+        f.put('\x5a');
+    }
+    engine().log().ClearCaptured();
+    engine().LoadSceneNow(kLevel);
+    EXPECT_TRUE(Logged("is unusable (navmesh file is damaged (checksum mismatch)); baking instead"));
+    EXPECT_TRUE(LevelAnswers());
+    std::string error;
+    EXPECT_NE(NavMeshFile::Read(file, error), nullptr) << "the bake rewrote the file: " << error;
+
+    NavMeshSettings wider = nav->settings();
+    wider.agentRadius = 0.8f;
+    nav->set_settings(wider);
+    engine().log().ClearCaptured();
+    engine().LoadSceneNow(kLevel);
+    EXPECT_TRUE(LevelAnswers());
+    EXPECT_TRUE(engine().log().Contains("baked from other geometry or settings", "nav"));
+    EXPECT_TRUE(engine().log().Contains("baked navmesh of \"Level\"", "nav"));
+}
+
+}  // namespace
+}  // namespace fh::test

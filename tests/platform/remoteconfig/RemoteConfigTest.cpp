@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "HeadlessFixture.h"
+#include "platform/remoteconfig/LoopbackServer.h"
+#include "platform/services/remoteconfig/RemoteConfig.h"
+
+namespace fh {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kKey = "GameConfigData";
+constexpr const char* kValue = R"({"TimeToForceDisplayAd":30,"farmcity":2})";
+
+// A configuration server with one route per way a fetch can go.
+class RemoteConfigTest : public test::HeadlessFixture {
+protected:
+    void UseUrl(std::string url) {
+        options.remoteConfigUrl = std::move(url);
+        Restart();
+    }
+    RemoteConfig& config() { return *engine().GetService<RemoteConfig>(); }
+
+    // The fetch runs on a real thread: frames are stepped until its task completes.
+    void Await(const RemoteConfigTask& task) {
+        auto giveUp = std::chrono::steady_clock::now() + 10s;
+        while (!task.IsCompleted() && std::chrono::steady_clock::now() < giveUp) {
+            Step();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(task.IsCompleted());
+    }
+    RemoteConfigTask FetchNow(double cacheAge = 0) {
+        RemoteConfigTask task = config().Fetch(cacheAge);
+        Await(task);
+        return task;
+    }
+
+    std::atomic<int> hits{0};
+    test::LoopbackServer server{[this](httplib::Server& s, test::LoopbackServer& self) {
+        s.Get("/config", [this](const httplib::Request&, httplib::Response& r) {
+            ++hits;
+            r.set_content(nlohmann::json{{kKey, kValue}, {"other", "x"}}.dump(), "application/json");
+        });
+        s.Get("/status500", [](const httplib::Request&, httplib::Response& r) {
+            r.status = 500;
+            r.set_content("{}", "application/json");
+        });
+        s.Get("/redirect", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/config"); });
+        s.Get("/malformed", [](const httplib::Request&, httplib::Response& r) { r.set_content("{\"a\": ", "application/json"); });
+        s.Get("/array", [](const httplib::Request&, httplib::Response& r) { r.set_content("[1,2]", "application/json"); });
+        s.Get("/number", [](const httplib::Request&, httplib::Response& r) { r.set_content(R"({"a":1})", "application/json"); });
+        s.Get("/oversize", [](const httplib::Request&, httplib::Response& r) {
+            std::string body = R"({"a":")" + std::string(RemoteConfigFetcher::kMaxDocumentBytes, 'x') + R"("})";
+            r.set_content(body, "application/json");
+        });
+        s.Get("/oversize-chunked", [](const httplib::Request&, httplib::Response& r) {
+            // No length up front: the limit must hold while the body streams in.
+            r.set_chunked_content_provider("application/json", [](std::size_t offset, httplib::DataSink& sink) {
+                if (offset > 2 * RemoteConfigFetcher::kMaxDocumentBytes) {
+                    sink.done();
+                    return true;
+                }
+                std::string chunk(64 * 1024, ' ');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        s.Get("/slow", [&self](const httplib::Request&, httplib::Response& r) {
+            self.Hold();
+            r.set_content("{}", "application/json");
+        });
+    }};
+};
+
+TEST_F(RemoteConfigTest, FetchThenActivateMakesTheServerValueRead) {
+    UseUrl(server.Url("/config"));
+    config().SetSettings({0, 0});  // a time-out of 0 means the default, not an instant failure
+    config().SetDefaults({{kKey, ""}});
+
+    RemoteConfigTask task = FetchNow();
+    ASSERT_TRUE(task.succeeded()) << task.error();
+    EXPECT_EQ(config().GetString(kKey), "") << "fetched values wait for activation";
+    EXPECT_TRUE(config().Activate());
+    EXPECT_EQ(config().GetString(kKey), kValue);
+    EXPECT_EQ(config().GetString("other"), "x");
+    EXPECT_EQ(config().GetString("missing"), "");
+    EXPECT_FALSE(config().Activate()) << "nothing new to activate";
+}
+
+TEST_F(RemoteConfigTest, ActivatedValuesAreReadBackByTheNextRunBeforeItsFetch) {
+    UseUrl(server.Url("/config"));
+    ASSERT_TRUE(FetchNow().succeeded());
+    ASSERT_TRUE(config().Activate());
+
+    UseUrl("");  // the next run is offline
+    EXPECT_EQ(config().GetString(kKey), kValue);
+    RemoteConfigTask task = FetchNow();
+    EXPECT_FALSE(task.succeeded());
+    EXPECT_FALSE(config().Activate());
+    EXPECT_EQ(config().GetString(kKey), kValue) << "a failed fetch loses nothing";
+}
+
+TEST_F(RemoteConfigTest, CacheAgeAndMinimumIntervalDecideWhetherTheServerIsAsked) {
+    UseUrl(server.Url("/config"));
+    ASSERT_TRUE(FetchNow(0).succeeded());
+    ASSERT_EQ(hits, 1);
+
+    EXPECT_TRUE(FetchNow(3600).succeeded());
+    EXPECT_EQ(hits, 1) << "a fresh fetch is served from the cache";
+    EXPECT_TRUE(FetchNow(0).succeeded());
+    EXPECT_EQ(hits, 2) << "cache age 0 always asks";
+
+    config().SetSettings({3600, 0});
+    RemoteConfigTask cached = config().Fetch();
+    Await(cached);
+    EXPECT_EQ(hits, 2);
+    config().SetSettings({0, 0});
+    RemoteConfigTask asked = config().Fetch();
+    Await(asked);
+    EXPECT_EQ(hits, 3) << "minimum interval 0 always asks";
+}
+
+TEST_F(RemoteConfigTest, FileAddressServesOfflineUse) {
+    auto file = dataDir() / "offline config.json";
+    std::ofstream(file) << nlohmann::json{{kKey, "offline"}}.dump();
+    UseUrl("file://" + (dataDir() / "offline%20config.json").string());
+    ASSERT_TRUE(FetchNow().succeeded());
+    config().Activate();
+    EXPECT_EQ(config().GetString(kKey), "offline");
+
+    UseUrl("file://" + (dataDir() / "absent.json").string());
+    RemoteConfigTask task = FetchNow();
+    EXPECT_FALSE(task.succeeded());
+    EXPECT_TRUE(Logged("no such file"));
+}
+
+TEST_F(RemoteConfigTest, FetchNeverBlocksAFrameAndTimesOut) {
+    UseUrl(server.Url("/slow"));
+    config().SetSettings({0, 0.3});
+    RemoteConfigTask task = config().Fetch(0);
+    Step(3);
+    EXPECT_FALSE(task.IsCompleted()) << "frames go on while the server says nothing";
+    Await(task);
+    EXPECT_FALSE(task.succeeded());
+    EXPECT_EQ(task.error(), "timed out after 0.3 s");
+}
+
+TEST_F(RemoteConfigTest, DamagedSavedConfigurationIsMovedAside) {
+    std::ofstream(dataDir() / RemoteConfigStore::kFileName) << "{\"values\": [not json";
+    UseUrl("");
+    EXPECT_TRUE(Logged("saved configuration"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / (std::string(RemoteConfigStore::kFileName) + ".damaged")));
+    EXPECT_EQ(config().GetString(kKey), "");
+}
+
+struct FailureCase {
+    const char* name;
+    const char* path;  // on the test server; "down": a closed port; "": no address
+    const char* reason;
+};
+
+class RemoteConfigFailure : public RemoteConfigTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RemoteConfigFailure, CompletesAsFailedWithALogLine) {
+    const FailureCase& c = GetParam();
+    std::string path = c.path;
+    if (path == "down") UseUrl("http://127.0.0.1:" + std::to_string(test::LoopbackServer::ClosedPort()) + "/config");
+    else if (path.empty() || path.find("://") != std::string::npos) UseUrl(path);
+    else UseUrl(server.Url(path));
+    config().SetDefaults({{kKey, "default"}});
+
+    RemoteConfigTask task = FetchNow();
+    EXPECT_FALSE(task.succeeded());
+    EXPECT_NE(task.error().find(c.reason), std::string::npos) << task.error();
+    EXPECT_TRUE(Logged(std::string("Remote config: fetch failed: ") + c.reason));
+    EXPECT_FALSE(config().Activate());
+    EXPECT_EQ(config().GetString(kKey), "default");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoteConfigFailure,
+    ::testing::Values(FailureCase{"ServerDown", "down", "no connection"},
+                      FailureCase{"Non200", "/status500", "server answered HTTP 500"},
+                      FailureCase{"RedirectNotFollowed", "/redirect", "server answered HTTP 302"},
+                      FailureCase{"MalformedJson", "/malformed", "document is not valid JSON"},
+                      FailureCase{"NotAnObject", "/array", "document is not a JSON object"},
+                      FailureCase{"NonStringValue", "/number", "parameter \"a\" is not a string"},
+                      FailureCase{"OversizeDeclared", "/oversize", "document larger than 1048576 bytes refused"},
+                      FailureCase{"OversizeStreamed", "/oversize-chunked", "document larger than 1048576 bytes refused"},
+                      FailureCase{"NoAddress", "", "no address configured"},
+                      FailureCase{"RefusedAddress", "ftp://host/config", "address refused"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fh

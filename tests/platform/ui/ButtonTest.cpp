@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "HeadlessFixture.h"
+#include "platform/core/Behaviour.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UI.h"
+
+using namespace fh;
+
+namespace {
+
+struct Menu : Behaviour {
+    int oks = 0;
+    Menu() { Operation("Ok", [this] { ++oks; }); }
+};
+
+// The objects a case may change before the press.
+struct Parts {
+    GameObject* canvas;
+    GameObject* panel;
+    Button* ok;
+};
+
+// Canvas/Panel/OkButton, its click bound to Menu.Ok.
+class ButtonTest : public test::HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        canvas = Create("Canvas");
+        panel = Create("Panel", canvas->transform());
+        okObject = Create("OkButton", panel->transform());
+        ok = okObject->AddComponent<Button>();
+        menu = Create("Menu")->AddComponent<Menu>();
+        ok->Bind(menu, "Ok");
+    }
+
+    GameObject* canvas = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* okObject = nullptr;
+    Button* ok = nullptr;
+    Menu* menu = nullptr;
+};
+
+struct PressCase {
+    const char* name;
+    std::function<void(Parts)> setup;
+    bool pressed;
+    const char* logLine;  // expected refusal, or null
+};
+
+class ButtonPressCases : public ButtonTest, public ::testing::WithParamInterface<PressCase> {};
+
+}  // namespace
+
+TEST_P(ButtonPressCases, PressByPathRunsBindingsOnlyWhenUsable) {
+    const PressCase& c = GetParam();
+    c.setup({canvas, panel, ok});
+    EXPECT_EQ(UI::Press("Canvas/Panel/OkButton"), c.pressed);
+    EXPECT_EQ(menu->oks, c.pressed ? 1 : 0);
+    if (c.logLine) {
+        EXPECT_TRUE(Logged(c.logLine)) << c.logLine;
+    }
+    bool traced = engine().log().Contains("button pressed \"Canvas/Panel/OkButton\"", "ui");
+    EXPECT_EQ(traced, c.pressed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ButtonPressCases,
+    ::testing::Values(
+        PressCase{"usable", [](Parts) {}, true, nullptr},
+        PressCase{"notInteractable", [](Parts t) { t.ok->set_interactable(false); }, false,
+                  "is not interactable"},
+        PressCase{"componentDisabled", [](Parts t) { t.ok->set_enabled(false); }, false,
+                  "is not interactable"},
+        PressCase{"parentHidden", [](Parts t) { t.panel->SetActive(false); }, false, "is hidden"},
+        PressCase{"groupAboveNotInteractable",
+                  [](Parts t) { t.canvas->AddComponent<CanvasGroup>()->set_interactable(false); },
+                  false, "is not interactable"},
+        PressCase{"disabledGroupDoesNotApply",
+                  [](Parts t) {
+                      auto* g = t.canvas->AddComponent<CanvasGroup>();
+                      g->set_interactable(false);
+                      g->set_enabled(false);
+                  },
+                  true, nullptr},
+        PressCase{"groupThatIgnoresParentsShieldsIt",
+                  [](Parts t) {
+                      t.canvas->AddComponent<CanvasGroup>()->set_interactable(false);
+                      t.panel->AddComponent<CanvasGroup>()->set_ignoreParentGroups(true);
+                  },
+                  true, nullptr}),
+    [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ButtonTest, PressReportsMissingObjectsAndObjectsWithoutButton) {
+    EXPECT_FALSE(UI::Press("Canvas/Panel/Nothing"));
+    EXPECT_TRUE(Logged("UI: no object \"Canvas/Panel/Nothing\" to press"));
+    EXPECT_FALSE(UI::Press("Canvas/Panel"));
+    EXPECT_TRUE(Logged("UI: \"Canvas/Panel\" has no button"));
+    EXPECT_EQ(menu->oks, 0);
+}
+
+TEST_F(ButtonTest, PressByNameOrPartialPathFindsTheButtonAndPrefersAUsableOne) {
+    GameObject* hiddenTwin = Create("OkButton");
+    hiddenTwin->AddComponent<Button>()->AddListener([] { FAIL() << "the hidden twin must not be pressed"; });
+    hiddenTwin->SetActive(false);
+    hiddenTwin->transform()->SetAsFirstSibling();  // found before the real one
+    EXPECT_TRUE(UI::Press("OkButton"));
+    EXPECT_TRUE(UI::Press("Panel/OkButton"));
+    EXPECT_EQ(menu->oks, 2);
+}
+
+TEST_F(ButtonTest, BindingsRunInOrderAndAGoneTargetIsSkippedWithAWarning) {
+    std::string order;
+    ok->AddListener([&] { order += "a"; });
+    auto* other = Create("Other")->AddComponent<Menu>();
+    ok->Bind(other, "Ok");
+    ok->AddListener([&] { order += "b"; });
+    Object::Destroy(other->gameObject());
+    Step();
+    EXPECT_TRUE(ok->Press());
+    EXPECT_EQ(order, "ab");
+    EXPECT_EQ(menu->oks, 1);
+    EXPECT_TRUE(Logged("the component bound to \"Ok\" is gone"));
+}
+
+TEST_F(ButtonTest, BindingAnUnknownOperationIsRefused) {
+    ok->Bind(menu, "NoSuchThing");
+    EXPECT_EQ(ok->bindingCount(), 1u);
+    EXPECT_TRUE(Logged("has no operation \"NoSuchThing\""));
+}
+
+TEST_F(ButtonTest, SelectingAButtonClearsTheOthers) {
+    Button* second = Create("Second", panel->transform())->AddComponent<Button>();
+    ok->Select();
+    second->Select();
+    EXPECT_FALSE(ok->selected());
+    EXPECT_TRUE(second->selected());
+}
