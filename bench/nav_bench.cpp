@@ -1,16 +1,18 @@
 // Navigation adapter against raw Recast/Detour on a generated 1 km x 1 km city:
 // path queries (short, medium, corner to corner), crowd updates (20/50/100
-// agents), the tiled bake and the load of a baked file. Every adapter figure has
-// its raw library figure beside it, measured in the same run on the same navmesh;
-// the ratios are printed at the end.
+// agents), the tiled bake and the load of a baked file. Each benchmark runs the
+// adapter and the raw library calls in alternating rounds on the same navmesh;
+// the counters give both times per call and the adapter / raw ratio (goal: at
+// most 1.10). The benchmark's own time column is the sum of both sides.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -29,6 +31,7 @@
 #include "platform/core/Mesh.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshFile.h"
@@ -304,57 +307,83 @@ void Check(bool ok, const char* what) {
     std::exit(1);
 }
 
+// ---- measuring side by side -------------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+// Times the adapter and the raw call in alternating rounds inside one benchmark,
+// so the load of this shared machine falls on both alike; the counters carry
+// each side's time per call and their ratio.
+class Pair {
+public:
+    explicit Pair(int batch) : batch_(batch) {}
+    template <class A, class R>
+    void Round(A&& adapter, R&& raw) {
+        // Alternate which goes first, so neither always runs on the other's caches.
+        first_ = !first_;
+        if (first_) {
+            Time(adapterSeconds_, adapter);
+            Time(rawSeconds_, raw);
+        } else {
+            Time(rawSeconds_, raw);
+            Time(adapterSeconds_, adapter);
+        }
+        calls_ += batch_;
+    }
+    void Report(benchmark::State& state, const char* unit, double scale) const {
+        double calls = static_cast<double>(std::max<long long>(calls_, 1));
+        state.counters[std::string("adapter_") + unit] = adapterSeconds_ / calls * scale;
+        state.counters[std::string("raw_") + unit] = rawSeconds_ / calls * scale;
+        state.counters["ratio"] = rawSeconds_ > 0 ? adapterSeconds_ / rawSeconds_ : 0;
+    }
+
+private:
+    template <class F>
+    void Time(double& total, F& f) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < batch_; ++i) f();
+        total += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    int batch_;
+    bool first_ = false;
+    long long calls_ = 0;
+    double adapterSeconds_ = 0, rawSeconds_ = 0;
+};
+
 // ---- benchmarks ---------------------------------------------------------------------------
 
-void BakeAdapter(benchmark::State& state, World& w, int threads) {
+void Bake(benchmark::State& state, World& w, int threads) {
     w.nav->set_settings(CitySettings(threads));
     Scene& scene = w.engine->CreateEmptyScene("City");
     FillCityScene(scene, w.city);
-    for (auto _ : state) Check(w.nav->BakeNow(scene), "the city did not bake");
+    RawGeometry g = RawFrom(w.city, CitySettings(1));
+    Pair pair(1);
+    for (auto _ : state)
+        pair.Round([&] { Check(w.nav->BakeNow(scene), "the city did not bake"); },
+                   [&] { dtFreeNavMesh(RawBake(g, CitySettings(1))); });
+    pair.Report(state, "ms", 1e3);
     state.counters["tiles"] = w.nav->data()->tileCount();
     state.counters["polys"] = w.nav->data()->polygonCount();
     w.nav->set_settings(CitySettings(1));
 }
 
-void BakeRaw(benchmark::State& state, World& w) {
-    RawGeometry g = RawFrom(w.city, CitySettings(1));
-    int tiles = 0;
-    for (auto _ : state) {
-        dtNavMesh* nav = RawBake(g, CitySettings(1));
-        tiles = 0;
-        const dtNavMesh& baked = *nav;
-        for (int i = 0; i < baked.getMaxTiles(); ++i) tiles += baked.getTile(i)->header ? 1 : 0;
-        dtFreeNavMesh(nav);
-    }
-    state.counters["tiles"] = tiles;
+// The whole load: read, checks, and the query and crowd set up on the new mesh.
+void Load(benchmark::State& state, World& w) {
+    Pair pair(1);
+    for (auto _ : state)
+        pair.Round([&] { Check(w.nav->Load(w.bakedFile), "the baked city did not load"); },
+                   [&] { dtFreeNavMesh(RawLoad(w.bakedFile)); });
+    pair.Report(state, "ms", 1e3);
 }
 
-void LoadAdapter(benchmark::State& state, World& w) {
-    for (auto _ : state) Check(w.nav->Load(w.bakedFile), "the baked city did not load");
-}
-
-void LoadRaw(benchmark::State& state, World& w) {
-    for (auto _ : state) {
-        dtNavMesh* nav = RawLoad(w.bakedFile);
-        benchmark::DoNotOptimize(nav);
-        dtFreeNavMesh(nav);
-    }
-}
-
-void PathAdapter(benchmark::State& state, World& w, Route r, bool cold) {
-    Check(w.nav->Load(w.bakedFile), "load");
-    NavMeshPath path;
-    bool flip = false;
-    for (auto _ : state) {
-        // Cold: the ends swap every call, so no end point is still on the polygon
-        // it was found on the call before.
-        Vector3 a = cold && flip ? r.to : r.from, b = cold && flip ? r.from : r.to;
-        flip = !flip;
-        bool ok = NavMesh::CalculatePath(a, b, NavMesh::AllAreas, path);
-        benchmark::DoNotOptimize(ok);
-    }
-    Check(path.status == NavMeshPathStatus::PathComplete, "a city route is not complete");
-    state.counters["corners"] = static_cast<double>(path.corners.size());
+// Only reading the file into a mesh: what the checksum and tile checks cost.
+void ReadFile(benchmark::State& state, World& w) {
+    Pair pair(1);
+    std::string error;
+    for (auto _ : state)
+        pair.Round([&] { Check(NavMeshFile::Read(w.bakedFile, error) != nullptr, "the baked city did not read"); },
+                   [&] { dtFreeNavMesh(RawLoad(w.bakedFile)); });
+    pair.Report(state, "ms", 1e3);
 }
 
 struct RawQuery {
@@ -369,6 +398,8 @@ struct RawQuery {
         filter.setIncludeFlags(0xffff);
     }
     ~RawQuery() { dtFreeNavMeshQuery(query); }
+    RawQuery(const RawQuery&) = delete;
+    RawQuery& operator=(const RawQuery&) = delete;
     dtPolyRef Nearest(Vector3 p, float* out, const float* ext) {
         const float pos[3] = {p.x, p.y, p.z};
         dtPolyRef ref = 0;
@@ -384,7 +415,13 @@ struct RawQuery {
     }
 };
 
-void PathRaw(benchmark::State& state, World& w, Route r, bool withNearest, bool cold) {
+enum class PathMode {
+    Refs,         // raw: findPath + findStraightPath on polygons looked up once
+    Nearest,      // raw: also looks up both end polygons on every call
+    NearestCold,  // as Nearest, the ends swapping every call (no lookup can be skipped)
+};
+
+void Path(benchmark::State& state, World& w, Route r, PathMode mode, int batch) {
     Check(w.nav->Load(w.bakedFile), "load");
     const NavMeshSettings& s = w.nav->settings();
     RawQuery q(w.nav->data()->mesh(), s);
@@ -392,20 +429,31 @@ void PathRaw(benchmark::State& state, World& w, Route r, bool withNearest, bool 
     float sp[3], ep[3];
     dtPolyRef startRef = q.Nearest(r.from, sp, ext), endRef = q.Nearest(r.to, ep, ext);
     Check(startRef && endRef, "route ends off the mesh");
-    int corners = 0;
-    bool flip = false;
-    for (auto _ : state) {
-        if (!withNearest) {
-            corners = q.Path(startRef, endRef, sp, ep);
-            continue;
+    const bool cold = mode == PathMode::NearestCold;
+    NavMeshPath path;
+    int rawCorners = 0;
+    bool flipAdapter = false, flipRaw = false;
+    auto adapter = [&] {
+        Vector3 a = cold && flipAdapter ? r.to : r.from, b = cold && flipAdapter ? r.from : r.to;
+        flipAdapter = !flipAdapter;
+        benchmark::DoNotOptimize(NavMesh::CalculatePath(a, b, NavMesh::AllAreas, path));
+    };
+    auto raw = [&] {
+        if (mode == PathMode::Refs) {
+            rawCorners = q.Path(startRef, endRef, sp, ep);
+            return;
         }
-        Vector3 a = cold && flip ? r.to : r.from, b = cold && flip ? r.from : r.to;
-        flip = !flip;
+        Vector3 a = cold && flipRaw ? r.to : r.from, b = cold && flipRaw ? r.from : r.to;
+        flipRaw = !flipRaw;
         float p0[3], p1[3];
         dtPolyRef s0 = q.Nearest(a, p0, ext), s1 = q.Nearest(b, p1, ext);
-        corners = q.Path(s0, s1, p0, p1);
-    }
-    state.counters["corners"] = corners;
+        rawCorners = q.Path(s0, s1, p0, p1);
+    };
+    Pair pair(batch);
+    for (auto _ : state) pair.Round(adapter, raw);
+    Check(path.status == NavMeshPathStatus::PathComplete, "a city route is not complete");
+    pair.Report(state, "us", 1e6);
+    state.counters["corners"] = static_cast<double>(path.corners.size());
 }
 
 struct CrowdCase {
@@ -418,9 +466,9 @@ CrowdCase MakeCrowd(int n) {
     std::uniform_int_distribution<int> line(0, 10);
     std::uniform_real_distribution<float> along(20.0f, kCity - 20.0f), across(-4.5f, 4.5f);
     auto roadPoint = [&] {
-        float g = line(rng) * kBlock + across(rng);
+        float g = std::clamp(line(rng) * kBlock + across(rng), 1.0f, kCity - 1);
         float t = along(rng);
-        return (rng() & 1) ? Vector3{std::clamp(g, 1.0f, kCity - 1), 0, t} : Vector3{t, 0, std::clamp(g, 1.0f, kCity - 1)};
+        return (rng() & 1) ? Vector3{g, 0, t} : Vector3{t, 0, g};
     };
     CrowdCase c;
     for (int i = 0; i < n; ++i) {
@@ -432,104 +480,76 @@ CrowdCase MakeCrowd(int n) {
 
 constexpr int kCrowdFrames = 1200;
 
-void CrowdAdapter(benchmark::State& state, World& w, int n) {
+// The raw side: a dtCrowd of its own on the same mesh, fed the same agents and
+// targets as the adapter's, so both crowds move exactly alike.
+class RawCrowd {
+public:
+    RawCrowd(World& w, const CrowdCase& c) : crowd_(dtAllocCrowd()) {
+        const NavMeshSettings& s = w.nav->settings();
+        auto* nav = const_cast<dtNavMesh*>(w.nav->data()->mesh());
+        crowd_->init(128, NavCrowd::kMaxAgentRadius, nav);
+        crowd_->getEditableFilter(0)->setIncludeFlags(w.nav->data()->FlagsForMask(-1));
+        RawQuery q(nav, s);
+        const float ext[3] = {s.queryExtents.x, s.queryExtents.y, s.queryExtents.z};
+        dtCrowdAgentParams p{};
+        p.radius = 0.5f;
+        p.height = 2.0f;
+        p.maxAcceleration = 8.0f;
+        p.maxSpeed = 3.5f;
+        p.collisionQueryRange = 6.0f;
+        p.pathOptimizationRange = 15.0f;
+        p.separationWeight = 2.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        for (size_t i = 0; i < c.starts.size(); ++i) {
+            float at[3], to[3];
+            q.Nearest(c.starts[i], at, ext);
+            int idx = crowd_->addAgent(at, &p);
+            dtPolyRef ref = q.Nearest(c.targets[i], to, ext);
+            Check(idx >= 0 && ref && crowd_->requestMoveTarget(idx, ref, to), "raw agent placement");
+        }
+    }
+    ~RawCrowd() { dtFreeCrowd(crowd_); }
+    RawCrowd(const RawCrowd&) = delete;
+    RawCrowd& operator=(const RawCrowd&) = delete;
+    void Update() { crowd_->update(kFrame, nullptr); }
+    double Walked(const CrowdCase& c) {
+        double walked = 0;
+        for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+            const dtCrowdAgent* a = crowd_->getAgent(i);
+            if (a->active) walked += Vector3::Distance({a->npos[0], a->npos[1], a->npos[2]}, c.starts[static_cast<size_t>(i)]);
+        }
+        return walked;
+    }
+
+private:
+    dtCrowd* crowd_;
+};
+
+void Crowd(benchmark::State& state, World& w, int n) {
     w.engine->CreateEmptyScene("Crowd");
     Check(w.nav->Load(w.bakedFile), "load");
     CrowdCase c = MakeCrowd(n);
+    std::vector<Transform*> bodies;
     for (int i = 0; i < n; ++i) {
         GameObject* go = GameObject::Create("Agent");
         go->transform()->set_position(c.starts[static_cast<size_t>(i)]);
         auto* agent = go->AddComponent<NavMeshAgent>();
         Check(agent->isOnNavMesh() && agent->SetDestination(c.targets[static_cast<size_t>(i)]), "agent placement");
+        bodies.push_back(go->transform());
     }
-    // What the service does each frame (BeginFrame): the crowd step and moving the objects.
-    for (auto _ : state) w.nav->UpdateAgents(kFrame);
-    state.counters["agents"] = w.nav->crowd().activeCount();
+    RawCrowd raw(w, c);
+    Pair pair(1);
+    // The adapter side is what the service does each frame (BeginFrame): the crowd
+    // step and moving and turning every agent's object.
+    for (auto _ : state) pair.Round([&] { w.nav->UpdateAgents(kFrame); }, [&] { raw.Update(); });
+    pair.Report(state, "us", 1e6);
+    double walked = 0;
+    for (int i = 0; i < n; ++i) walked += Vector3::Distance(bodies[static_cast<size_t>(i)]->position(), c.starts[static_cast<size_t>(i)]);
+    // Same inputs, same crowd: both sides must have walked the same metres.
+    state.counters["walked_m"] = walked;
+    state.counters["raw_walked_m"] = raw.Walked(c);
 }
-
-void CrowdRaw(benchmark::State& state, World& w, int n) {
-    w.engine->CreateEmptyScene("Crowd");
-    Check(w.nav->Load(w.bakedFile), "load");
-    const NavMeshSettings& s = w.nav->settings();
-    auto* nav = const_cast<dtNavMesh*>(w.nav->data()->mesh());
-    dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(128, 2.0f, nav);
-    crowd->getEditableFilter(0)->setIncludeFlags(w.nav->data()->FlagsForMask(-1));
-    RawQuery q(nav, s);
-    const float ext[3] = {s.queryExtents.x, s.queryExtents.y, s.queryExtents.z};
-    CrowdCase c = MakeCrowd(n);
-    dtCrowdAgentParams p{};
-    p.radius = 0.5f;
-    p.height = 2.0f;
-    p.maxAcceleration = 8.0f;
-    p.maxSpeed = 3.5f;
-    p.collisionQueryRange = 6.0f;
-    p.pathOptimizationRange = 15.0f;
-    p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    for (int i = 0; i < n; ++i) {
-        float at[3], to[3];
-        q.Nearest(c.starts[static_cast<size_t>(i)], at, ext);
-        int idx = crowd->addAgent(at, &p);
-        dtPolyRef ref = q.Nearest(c.targets[static_cast<size_t>(i)], to, ext);
-        Check(idx >= 0 && ref && crowd->requestMoveTarget(idx, ref, to), "raw agent placement");
-    }
-    for (auto _ : state) crowd->update(kFrame, nullptr);
-    int active = 0;
-    for (int i = 0; i < crowd->getAgentCount(); ++i) active += crowd->getAgent(i)->active ? 1 : 0;
-    state.counters["agents"] = active;
-    dtFreeCrowd(crowd);
-}
-
-// ---- ratios -----------------------------------------------------------------------------------
-
-// The console output plus, at the end, each adapter figure over its raw one.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            std::string name = r.benchmark_name();
-            name = name.substr(0, name.find("/iterations:"));
-            times_[name] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nadapter / raw (goal: at most 1.10)\n");
-        Ratio("bake (1 thread)", "bake/adapter", "bake/raw");
-        Ratio("bake (4 threads)", "bake/adapter_4threads", "bake/raw");
-        Ratio("load", "load/adapter", "load/raw");
-        for (const Route& r : kRoutes) {
-            std::string base = std::string("path/") + r.name;
-            Ratio(base + " vs findPath+findStraightPath", base + "/adapter", base + "/raw");
-            Ratio(base + " vs raw incl. nearest-poly", base + "/adapter", base + "/raw+nearest");
-            Ratio(base + " cold ends vs raw incl. nearest-poly", base + "/adapter_cold", base + "/raw+nearest_cold");
-        }
-        for (int n : {20, 50, 100}) {
-            std::string base = "crowd/" + std::to_string(n);
-            Ratio(base + " agents", base + "/adapter", base + "/raw");
-        }
-    }
-
-private:
-    static double Scale(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kNanosecond: return 1e-9;
-            case benchmark::kMicrosecond: return 1e-6;
-            case benchmark::kMillisecond: return 1e-3;
-            default: return 1.0;
-        }
-    }
-    void Ratio(const std::string& label, const std::string& adapter, const std::string& raw) {
-        auto a = times_.find(adapter), b = times_.find(raw);
-        if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-        std::printf("  %-52s %6.3f  (%.2f us vs %.2f us)\n", label.c_str(), a->second / b->second, a->second * 1e6,
-                    b->second * 1e6);
-    }
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
@@ -550,28 +570,34 @@ int main(int argc, char** argv) {
         Check(w.nav->Save(w.bakedFile), "the city did not save");
     }
 
-    using benchmark::kMicrosecond;
     using benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("bake/adapter", [&](auto& s) { BakeAdapter(s, w, 1); })->Unit(kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("bake/adapter_4threads", [&](auto& s) { BakeAdapter(s, w, 4); })->Unit(kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("bake/raw", [&](auto& s) { BakeRaw(s, w); })->Unit(kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("load/adapter", [&](auto& s) { LoadAdapter(s, w); })->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("load/raw", [&](auto& s) { LoadRaw(s, w); })->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("bake/1_thread", [&](auto& s) { Bake(s, w, 1); })->Unit(kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("bake/4_threads", [&](auto& s) { Bake(s, w, 4); })->Unit(kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("load", [&](auto& s) { Load(s, w); })->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("load/file_only", [&](auto& s) { ReadFile(s, w); })->Unit(kMillisecond);
+    struct PathCase {
+        const char* suffix;
+        PathMode mode;
+    };
+    const PathCase modes[] = {{"vs_refs", PathMode::Refs}, {"vs_nearest", PathMode::Nearest}, {"cold_vs_nearest", PathMode::NearestCold}};
     for (const Route& r : kRoutes) {
-        std::string base = std::string("path/") + r.name;
-        benchmark::RegisterBenchmark((base + "/adapter").c_str(), [&w, r](auto& s) { PathAdapter(s, w, r, false); })->Unit(kMicrosecond);
-        benchmark::RegisterBenchmark((base + "/raw").c_str(), [&w, r](auto& s) { PathRaw(s, w, r, false, false); })->Unit(kMicrosecond);
-        benchmark::RegisterBenchmark((base + "/raw+nearest").c_str(), [&w, r](auto& s) { PathRaw(s, w, r, true, false); })->Unit(kMicrosecond);
-        benchmark::RegisterBenchmark((base + "/adapter_cold").c_str(), [&w, r](auto& s) { PathAdapter(s, w, r, true); })->Unit(kMicrosecond);
-        benchmark::RegisterBenchmark((base + "/raw+nearest_cold").c_str(), [&w, r](auto& s) { PathRaw(s, w, r, true, true); })->Unit(kMicrosecond);
+        int batch = std::string(r.name) == "short" ? 32 : 1;
+        for (const PathCase& m : modes) {
+            std::string name = std::string("path/") + r.name + "/" + m.suffix;
+            benchmark::RegisterBenchmark(name.c_str(), [&w, r, m, batch](auto& s) { Path(s, w, r, m.mode, batch); })
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
     for (int n : {20, 50, 100}) {
-        std::string base = "crowd/" + std::to_string(n);
-        benchmark::RegisterBenchmark((base + "/adapter").c_str(), [&w, n](auto& s) { CrowdAdapter(s, w, n); })->Unit(kMicrosecond)->Iterations(kCrowdFrames);
-        benchmark::RegisterBenchmark((base + "/raw").c_str(), [&w, n](auto& s) { CrowdRaw(s, w, n); })->Unit(kMicrosecond)->Iterations(kCrowdFrames);
+        std::string name = "crowd/" + std::to_string(n) + "_agents";
+        benchmark::RegisterBenchmark(name.c_str(), [&w, n](auto& s) { Crowd(s, w, n); })
+            ->Unit(kMillisecond)
+            ->Iterations(kCrowdFrames);
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    w.engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(options.dataDir, ec);
     return 0;
 }

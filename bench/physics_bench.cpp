@@ -42,7 +42,7 @@ const btVector3 kCarHalf(0.9f, 0.75f, 2.0f);
 // The player's truck, well away from the traffic, driving in circles.
 constexpr float kTruckMass = 1000.0f;
 constexpr float kTruckThrottle = 0.4f, kTruckSteer = 0.5f;
-constexpr float kMotorForce = 2500.0f, kSteerAngle = 30.0f;
+constexpr float kMotorForce = 2500.0f, kSteerAngle = 30.0f, kTopSpeed = 60.0f;
 const btVector3 kChassisHalf(0.9f, 0.4f, 2.0f);
 const btVector3 kMounts[4] = {{-0.8f, -0.05f, 1.3f}, {0.8f, -0.05f, 1.3f}, {-0.8f, -0.05f, -1.3f}, {0.8f, -0.05f, -1.3f}};
 
@@ -131,13 +131,21 @@ struct RawWorld {
             car->setWorldTransform(t);
         }
     }
+    // The same driving rules as the vehicle kit: no drive above top speed, and no
+    // wheel passes on more than its grip.
     void DriveTruck() {
+        const float speedKmh = vehicle->getCurrentSpeedKmHour();
         for (int i = 0; i < 4; ++i) {
-            vehicle->applyEngineForce(kTruckThrottle * kMotorForce, i);
+            const btWheelInfo& w = vehicle->getWheelInfo(i);
+            float grip = w.m_wheelsSuspensionForce * w.m_frictionSlip;
+            float engine = speedKmh < kTopSpeed ? kTruckThrottle * kMotorForce : 0.0f;
+            vehicle->applyEngineForce(std::min(engine, grip), i);
+            vehicle->setBrake(0, i);
             vehicle->setSteeringValue(i < 2 ? kTruckSteer * kSteerAngle * SIMD_RADS_PER_DEG : 0.0f, i);
         }
         vehicle->updateVehicle(kDt);
     }
+    float TruckKmh() const { return vehicle->getRigidBody()->getLinearVelocity().length() * 3.6f; }
     void Step() { world.stepSimulation(kDt, 0, kDt); }
 };
 
@@ -185,6 +193,7 @@ struct AdapterWorld {
         for (int i = 0; i < 4; ++i) truck->wheelPositions[static_cast<size_t>(i)] = V(kMounts[i]);
         truck->maxMotorForce = kMotorForce;
         truck->maxSteerAngle = kSteerAngle;
+        truck->topSpeed = kTopSpeed;
         truck->rollingResistance = 0;
         truck->SetInput(kTruckThrottle, kTruckSteer, 0);
     }
@@ -260,7 +269,8 @@ void BM_Step(benchmark::State& state) {
         adapterTick();
     }
     SideBySide(state, rawTick, adapterTick);
-    state.counters["truck_kmh"] = adapter.truck->CurrentSpeed();
+    state.counters["raw_truck_kmh"] = raw.TruckKmh();
+    state.counters["adapter_truck_kmh"] = adapter.truck->CurrentSpeed();
 }
 
 BENCHMARK(BM_Step)->Arg(50)->Arg(200)->Arg(500)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -59,4 +59,13 @@ void ShowRewardedVideo(std::function<void()> onReward) {
     if (IAdService* s = Route("ShowRewardedVideo")) s->ShowRewardedVideo(std::move(onReward));
 }
 
+bool IsInterstitialAvailable() {
+    IAdService* s = Route("IsInterstitialAvailable");
+    return s && s->IsInterstitialAvailable();
+}
+
+void ShowInterstitial(std::function<void()> PerformFunction) {
+    if (IAdService* s = Route("ShowInterstitial")) s->ShowInterstitial(std::move(PerformFunction));
+}
+
 }  // namespace fh::AdService

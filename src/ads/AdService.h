@@ -22,6 +22,8 @@ void initialize(bool agree);
 void ShowSmartBanner();
 bool IsRewardedVideoAvailable();
 void ShowRewardedVideo(std::function<void()> onReward);
+bool IsInterstitialAvailable();
+void ShowInterstitial(std::function<void()> PerformFunction = {});
 
 }  // namespace AdService
 

@@ -19,6 +19,10 @@ public:
     // `onReward` runs once on the main thread after the user earned the reward, and
     // never when the ad is closed early, fails, or was not available.
     virtual void ShowRewardedVideo(std::function<void()> onReward) = 0;
+    virtual bool IsInterstitialAvailable() = 0;
+    // Shows the interstitial when one is loaded. `PerformFunction` is accepted and
+    // never run: callers carry on at once and must not wait for it.
+    virtual void ShowInterstitial(std::function<void()> PerformFunction) = 0;
 };
 
 }  // namespace fh

@@ -22,6 +22,8 @@ struct RecordingAdService : Behaviour, IAdService {
         calls.push_back("ShowRewardedVideo");
         onReward();
     }
+    bool IsInterstitialAvailable() override { return false; }
+    void ShowInterstitial(std::function<void()>) override { calls.push_back("ShowInterstitial"); }
 };
 
 class AdServiceTest : public test::HeadlessFixture {};

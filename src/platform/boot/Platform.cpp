@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/ads/AdNetwork.h"
 #include "platform/services/analytics/Analytics.h"
 #include "platform/services/os/OSService.h"
@@ -32,6 +33,8 @@ std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options) {
     if (ec) Debug::LogError("Cannot create the data folder " + eo.dataDir.string() + ": " + ec.message());
 
     engine->AddService(std::make_unique<InputSystem>());
+    // Before any scene exists: colliders join the world when they are enabled.
+    engine->AddService(std::make_unique<PhysicsWorld>());
     engine->AddService(std::make_unique<Prefs>(eo.dataDir / "prefs.sqlite3"));
     engine->AddService(std::make_unique<OSService>());
     engine->AddService(std::make_unique<AudioSystem>());

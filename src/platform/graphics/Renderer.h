@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Mesh.h"
 // The box type is shared with the colliders; it belongs in core (header only).
-#include "platform/physics/Bounds.h"
+#include "platform/core/Bounds.h"
 #include "platform/graphics/Material.h"
 
 namespace fh {

@@ -10,22 +10,25 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavBakeJob.h"
+#include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshFile.h"
+#include "platform/navigation/NavMeshQuery.h"
 #include "platform/navigation/NavMeshSource.h"
 
 namespace fh {
 
 
-NavMesh::NavMesh(NavMeshSettings settings) : settings_(settings.Checked()) {}
+NavMesh::NavMesh(NavMeshSettings settings)
+    : settings_(settings.Checked()), query_(std::make_unique<NavMeshQuery>()), crowd_(std::make_unique<NavCrowd>()) {}
 
 NavMesh::~NavMesh() {
     if (CachedService().get() == this) CachedService() = nullptr;
     // Agents outliving the service must not call back into it.
     for (NavMeshAgent* agent : agents_) agent->ForgetService();
-    crowd_.Reset();
+    crowd_->Reset();
 }
 
 // ---- component-facing queries -------------------------------------------------
@@ -79,7 +82,7 @@ const NavMeshData* NavMesh::data() {
 
 NavMeshQuery& NavMesh::query() {
     AdoptFinishedBake();
-    return query_;
+    return *query_;
 }
 
 bool NavMesh::BakeNow(Scene& scene) {
@@ -145,12 +148,12 @@ std::filesystem::path NavMesh::BakedFileFor(const std::string& sceneName) const 
 void NavMesh::Adopt(std::unique_ptr<NavMeshData> data, const Scene* owner) {
     // Agents leave the old crowd first: it points into the old mesh.
     for (NavMeshAgent* agent : agents_) agent->LeaveCrowd();
-    crowd_.Reset();
-    query_.Bind(nullptr, settings_);
+    crowd_->Reset();
+    query_->Bind(nullptr, settings_);
     data_ = std::move(data);
     owner_ = data_ ? owner : nullptr;
     if (!data_) return;
-    if (!query_.Bind(data_.get(), settings_) || !crowd_.Init(*data_, crowdCapacity_)) return;
+    if (!query_->Bind(data_.get(), settings_) || !crowd_->Init(*data_, crowdCapacity_)) return;
     for (NavMeshAgent* agent : agents_) agent->JoinCrowd();
 }
 
@@ -222,9 +225,9 @@ void NavMesh::Unregister(NavMeshAgent& agent) {
 }
 
 int NavMesh::AddToCrowd(Vector3 position, const dtCrowdAgentParams& params) {
-    if (!crowd_.ready()) return -1;
-    if (crowd_.full()) GrowCrowd();
-    return crowd_.Add(position, params);
+    if (!crowd_->ready()) return -1;
+    if (crowd_->full()) GrowCrowd();
+    return crowd_->Add(position, params);
 }
 
 void NavMesh::GrowCrowd() {
@@ -236,14 +239,14 @@ void NavMesh::GrowCrowd() {
         moved.push_back(agent);
     }
     crowdCapacity_ *= 2;
-    if (!data_ || !crowd_.Init(*data_, crowdCapacity_)) return;
+    if (!data_ || !crowd_->Init(*data_, crowdCapacity_)) return;
     for (NavMeshAgent* agent : moved) agent->JoinCrowd();
 }
 
 void NavMesh::UpdateAgents(float dt) {
-    if (!crowd_.ready() || agents_.empty() || !(dt > 0)) return;
+    if (!crowd_->ready() || agents_.empty() || !(dt > 0)) return;
     for (NavMeshAgent* agent : agents_) agent->BeforeCrowdUpdate();
-    crowd_.Update(dt);
+    crowd_->Update(dt);
     for (NavMeshAgent* agent : agents_) agent->AfterCrowdUpdate(dt);
 }
 

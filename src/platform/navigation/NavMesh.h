@@ -8,10 +8,8 @@
 #include "platform/core/EngineService.h"
 #include "platform/core/Math.h"
 #include "platform/core/ProcessWide.h"
-#include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMeshHit.h"
 #include "platform/navigation/NavMeshPath.h"
-#include "platform/navigation/NavMeshQuery.h"
 #include "platform/navigation/NavMeshSettings.h"
 
 struct dtCrowdAgentParams;
@@ -19,7 +17,9 @@ struct dtCrowdAgentParams;
 namespace fh {
 
 class NavBakeJob;
+class NavCrowd;
 class NavMeshAgent;
+class NavMeshQuery;
 class NavMeshData;
 class Scene;
 
@@ -69,7 +69,7 @@ public:
     NavMeshQuery& query();
     // The query as it is, without first taking a finished bake (agents use it
     // while the service is swapping meshes).
-    NavMeshQuery& boundQuery() { return query_; }
+    NavMeshQuery& boundQuery() { return *query_; }
 
     void BeginFrame() override;
     void SceneBuilt(Scene& scene) override;
@@ -81,7 +81,7 @@ public:
     void Unregister(NavMeshAgent& agent);
     // A crowd slot, growing the crowd when it is full; -1 when there is no navmesh.
     int AddToCrowd(Vector3 position, const dtCrowdAgentParams& params);
-    NavCrowd& crowd() { return crowd_; }
+    NavCrowd& crowd() { return *crowd_; }
     int agentCount() const { return static_cast<int>(agents_.size()); }
     // One frame of agent movement; BeginFrame calls it with the frame's scaled time.
     void UpdateAgents(float dt);
@@ -98,8 +98,9 @@ private:
     NavMeshSettings settings_;
     std::unique_ptr<NavMeshData> data_;
     const Scene* owner_ = nullptr;  // the scene the navmesh belongs to
-    NavMeshQuery query_;
-    NavCrowd crowd_;
+    // Held by pointer so that component code including this header sees no Detour.
+    std::unique_ptr<NavMeshQuery> query_;
+    std::unique_ptr<NavCrowd> crowd_;
     int crowdCapacity_ = 128;
     std::vector<NavMeshAgent*> agents_;
     std::shared_ptr<NavBakeJob> pending_;

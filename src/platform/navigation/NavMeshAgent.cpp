@@ -10,7 +10,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshQuery.h"
 
 namespace fh {
 

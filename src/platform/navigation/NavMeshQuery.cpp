@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <DetourStatus.h>
 
@@ -33,7 +34,7 @@ NavMeshQuery::~NavMeshQuery() = default;
 
 bool NavMeshQuery::Bind(const NavMeshData* data, const NavMeshSettings& settings) {
     data_ = nullptr;
-    lastStart_ = lastEnd_ = 0;
+    lastStart_ = lastEnd_ = EndCache{};
     filterSet_ = false;
     warnedUnbound_ = false;
     if (!data) return true;
@@ -83,14 +84,19 @@ bool NavMeshQuery::StillOver(dtPolyRef ref, const float* pos, float* onMesh) con
     return true;
 }
 
-bool NavMeshQuery::Locate(const float* pos, dtPolyRef& cached, dtPolyRef& ref, float* onMesh) {
-    if (StillOver(cached, pos, onMesh)) {
-        ref = cached;
+bool NavMeshQuery::Locate(const float* pos, EndCache& cache, dtPolyRef& ref, float* onMesh) {
+    bool samePoint = cache.ref && cache.mask == filterMask_ && std::memcmp(cache.pos, pos, sizeof(cache.pos)) == 0;
+    if (samePoint) {
+        ref = cache.ref;
+        std::memcpy(onMesh, cache.onMesh, sizeof(cache.onMesh));
         return true;
     }
-    ref = 0;
-    query_->findNearestPoly(pos, extents_, &filter_, &ref, onMesh);
-    cached = ref;
+    ref = StillOver(cache.ref, pos, onMesh) ? cache.ref : 0;
+    if (!ref) query_->findNearestPoly(pos, extents_, &filter_, &ref, onMesh);
+    cache.ref = ref;
+    cache.mask = filterMask_;
+    std::memcpy(cache.pos, pos, sizeof(cache.pos));
+    std::memcpy(cache.onMesh, onMesh, sizeof(cache.onMesh));
     return ref != 0;
 }
 

@@ -44,7 +44,15 @@ private:
         void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
     };
     bool Ready();
-    bool Locate(const float* pos, dtPolyRef& cached, dtPolyRef& ref, float* onMesh);
+    // Where an end point was last found: reused outright for the same point and
+    // mask, checked cheaply for a point that moved a little.
+    struct EndCache {
+        float pos[3] = {0, 0, 0};
+        float onMesh[3] = {0, 0, 0};
+        dtPolyRef ref = 0;
+        int mask = 0;
+    };
+    bool Locate(const float* pos, EndCache& cache, dtPolyRef& ref, float* onMesh);
     bool StillOver(dtPolyRef ref, const float* pos, float* onMesh) const;
 
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
@@ -58,9 +66,10 @@ private:
     float extents_[3] = {2, 4, 2};
     float climb_ = 0.4f;
     // Path ends are looked up again only when a point leaves the polygon it was
-    // found on last time: a route recomputed every frame mostly stays put.
-    dtPolyRef lastStart_ = 0;
-    dtPolyRef lastEnd_ = 0;
+    // found on last time: a route recomputed every frame mostly stays put, and
+    // its target does not move at all.
+    EndCache lastStart_;
+    EndCache lastEnd_;
     bool warnedUnbound_ = false;
 };
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/physics/Bounds.h"
+#include "platform/core/Bounds.h"
 
 class btCollisionObject;
 class btCollisionShape;

@@ -61,6 +61,7 @@ void ContactTracker::Finish(std::vector<Event>& events) {
 }
 
 void ContactTracker::Forget(const Collider& c) {
+    ++generation_;
     const uint64_t id = c.GetInstanceID();
     live_.erase(std::remove_if(live_.begin(), live_.end(),
                                [id](const Live& l) { return l.key.first == id || l.key.second == id; }),

@@ -39,8 +39,9 @@ public:
 
     // Ends every pair of c at once, without an exit.
     void Forget(const Collider& c);
+    // Counts Forget calls: while it stands still, no collider has left the world.
+    uint64_t generation() const { return generation_; }
     bool IsLive(const Key& key) const;
-    size_t liveCount() const { return live_.size(); }
     void Clear();
 
 private:
@@ -62,6 +63,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<Live> live_;  // sorted by key
     std::vector<Live> next_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace fh

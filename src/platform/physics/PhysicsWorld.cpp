@@ -285,7 +285,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c.world_ || !c.transform()) return;
     c.world_ = this;
     if (Rigidbody* b = BodyFor(c))
-        AttachToBody(c, *b);
+        b->Attach(c);
     else
         MakeStatic(c);
 }
@@ -310,8 +310,6 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
     }
     if (c.staticSlot_ >= 0) RebuildStatic(c);
 }
-
-void PhysicsWorld::AttachToBody(Collider& c, Rigidbody& b) { b.Attach(c); }
 
 void PhysicsWorld::MakeStatic(Collider& c) {
     c.EnsureShape();
@@ -426,7 +424,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
         GameObject* go = c->gameObject();
         if (!go || !go->activeInHierarchy() || !c->enabled()) continue;
         if (Rigidbody* up = BodyFor(*c))
-            AttachToBody(*c, *up);
+            up->Attach(*c);
         else
             MakeStatic(*c);
     }
@@ -514,7 +512,10 @@ void PhysicsWorld::SyncStatics() {
 }
 
 void PhysicsWorld::PreStep(float dt) {
-    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PreStep(dt);
+    // Kinematic bodies that only follow their transforms need no visit after the step.
+    movedBodies_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i]->PreStep(dt)) movedBodies_.push_back(bodies_[i]);
     SyncStatics();
     for (size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->SyncBeforeStep(dt);
 }
@@ -535,7 +536,8 @@ void PhysicsWorld::FixedStep(float dt) {
     PreStep(dt);
     bt_->world.stepSimulation(dt, 0, dt);
     ++steps_;
-    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PostStep();
+    // No callback runs between PreStep and here, so every listed body is still registered.
+    for (Rigidbody* b : movedBodies_) b->PostStep();
     for (size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->AfterStep();
     CollectContacts();
     DispatchContacts();
@@ -612,10 +614,18 @@ bool PhysicsWorld::Deliver(const ContactTracker::Event& e, bool sideA) {
                 std::swap(cp.thisCollider, cp.otherCollider);
             }
     }
+    // A full check again only when a collider left the world meanwhile (every
+    // disable, hide or destroy goes through the tracker's Forget).
+    uint64_t checked = tracker_.generation();
+    auto stillValid = [&] {
+        if (tracker_.generation() == checked) return true;
+        checked = tracker_.generation();
+        return EventValid(e);
+    };
     // The collider's own object, then (for a part of a compound body) the body's object.
     for (int target = 0; target < 2; ++target) {
         for (size_t i = 0;; ++i) {
-            if (!EventValid(e)) return false;
+            if (!stillValid()) return false;
             Collider* self = sideA ? e.a.get() : e.b.get();
             Collider* other = sideA ? e.b.get() : e.a.get();
             GameObject* go = self->gameObject();

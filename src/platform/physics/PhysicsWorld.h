@@ -95,7 +95,6 @@ private:
 
     void InsertOwnObject(Collider& c);
     void ExtractOwnObject(Collider& c);
-    void AttachToBody(Collider& c, Rigidbody& b);
     void MakeStatic(Collider& c);
     void ReleaseStatic(Collider& c);
     void RebuildStatic(Collider& c);
@@ -118,6 +117,7 @@ private:
     uint32_t collides_[32];
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody*> dirtyBodies_;
+    std::vector<Rigidbody*> movedBodies_;  // written back after the current step
     std::vector<StaticEntry> statics_;
     std::vector<VehicleController*> vehicles_;
     ContactTracker tracker_;

@@ -93,6 +93,7 @@ void Rigidbody::set_mass(float kg) {
 void Rigidbody::set_isKinematic(bool on) {
     if (kinematic_ == on) return;
     kinematic_ = on;
+    pushedRotationValid_ = false;
     // Either way the body starts from rest: a kinematic one stops at once.
     body_->setLinearVelocity(btVector3(0, 0, 0));
     body_->setAngularVelocity(btVector3(0, 0, 0));
@@ -217,6 +218,7 @@ void Rigidbody::Teleport(Vector3 p, Quaternion q) {
     btTransform w = bt::PoseAt(p, q, com_);
     body_->setWorldTransform(w);
     body_->setInterpolationWorldTransform(w);
+    pushedRotationValid_ = false;
     if (transform()) syncedVersion_ = transform()->version();
     if (!inBullet_) return;
     body_->activate();
@@ -459,6 +461,7 @@ void Rigidbody::Rebuild() {
     const btTransform world = frame * Offset(com_);
     body_->setWorldTransform(world);
     body_->setInterpolationWorldTransform(world);
+    pushedRotationValid_ = false;
     syncedVersion_ = version;
 
     const btTransform worldToBody = world.inverse();
@@ -476,9 +479,16 @@ void Rigidbody::Rebuild() {
     world_->InsertBody(*this);
 }
 
+namespace {
+// Root objects (most bodies) need no walk up the hierarchy.
+Vector3 WorldScale(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
+Vector3 WorldPosition(const Transform& t) { return t.parent() ? t.position() : t.localPosition(); }
+Quaternion WorldRotation(const Transform& t) { return t.parent() ? t.rotation() : t.localRotation(); }
+}  // namespace
+
 bool Rigidbody::CollidersMoved(uint64_t version) const {
     // Colliders on the body's own object only change with its scale.
-    if (transform_->lossyScale() != builtScale_) return true;
+    if (WorldScale(*transform_) != builtScale_) return true;
     if (!hasChildParts_) return false;
     auto moved = [&](const Collider* c) {
         const Transform* ct = c->transform();
@@ -495,14 +505,28 @@ void Rigidbody::SyncFromTransform() {
         world_->InsertBody(*this);
     }
     const uint64_t version = t->version();
-    if (version == syncedVersion_) return;
+    const bool bodyMoved = version != syncedVersion_;
+    // Colliders on children can move on their own while the body stands still.
+    if (!bodyMoved && !hasChildParts_) return;
     if (CollidersMoved(version)) {
         Rebuild();
         return;
     }
-    btTransform w = bt::PoseAt(t->position(), t->rotation(), com_);
-    bool jumped =
-        (w.getOrigin() - body_->getWorldTransform().getOrigin()).length2() > kTeleportDistance * kTeleportDistance;
+    if (!bodyMoved) return;
+    const Vector3 p = WorldPosition(*t);
+    const Quaternion q = WorldRotation(*t);
+    btTransform w = body_->getWorldTransform();
+    const btVector3 before = w.getOrigin();
+    // Traffic mostly drives straight on: rebuild the basis only when the rotation changed.
+    if (!(pushedRotationValid_ && q.x == pushedRotation_.x && q.y == pushedRotation_.y && q.z == pushedRotation_.z &&
+          q.w == pushedRotation_.w)) {
+        w.setRotation(bt::ToBt(q));
+        pushedRotation_ = q;
+        pushedRotationValid_ = kinematic_;
+    }
+    w.setOrigin(bt::ToBt(p));
+    if (com_.x != 0 || com_.y != 0 || com_.z != 0) w.getOrigin() += w.getBasis() * bt::ToBt(com_);
+    const bool jumped = (w.getOrigin() - before).length2() > kTeleportDistance * kTeleportDistance;
     body_->setWorldTransform(w);
     // A kinematic body keeps its previous placement for Bullet to derive its velocity.
     if (!kinematic_ || jumped) body_->setInterpolationWorldTransform(w);
@@ -510,7 +534,7 @@ void Rigidbody::SyncFromTransform() {
     syncedVersion_ = version;
 }
 
-void Rigidbody::PreStep(float dt) {
+bool Rigidbody::PreStep(float dt) {
     if (dt != dampingDt_) ApplyDamping(dt);
     SyncFromTransform();
     moved_ = false;
@@ -519,6 +543,7 @@ void Rigidbody::PreStep(float dt) {
         Quaternion q = moveRotationQueued_ ? moveRotation_ : rotation();
         btTransform w = bt::PoseAt(p, q, com_);
         body_->setWorldTransform(w);
+        pushedRotationValid_ = false;
         if (!kinematic_) {
             body_->setInterpolationWorldTransform(w);
             body_->activate();
@@ -527,11 +552,12 @@ void Rigidbody::PreStep(float dt) {
         moved_ = true;
     }
     if (!triggers_.empty()) PlaceTriggers();
-    if (kinematic_) return;
+    if (kinematic_) return moved_;
     preVelocity_ = bt::FromBt(body_->getLinearVelocity());
     preAngularVelocity_ = bt::FromBt(body_->getAngularVelocity());
     preCom_ = bt::FromBt(body_->getCenterOfMassPosition());
     wasActive_ = body_->isActive();
+    return true;
 }
 
 void Rigidbody::PostStep() {

@@ -131,7 +131,8 @@ private:
     void ApplyFactors();
     bool CollidersMoved(uint64_t version) const;
     void SyncFromTransform();
-    void PreStep(float dt);
+    // True when the step may move the body, so PostStep has to write it back.
+    bool PreStep(float dt);
     void PostStep();
     void PlaceTriggers();
     void Teleport(Vector3 p, Quaternion q);
@@ -155,7 +156,9 @@ private:
     bool dirty_ = false;
     bool keepAwake_ = false;
     bool wasActive_ = false;
-    bool hasChildParts_ = false;              // a collider sits on a child object
+    bool hasChildParts_ = false;
+    bool pushedRotationValid_ = false;        // kinematic: pushedRotation_ is the body's basis
+    Quaternion pushedRotation_{};              // a collider sits on a child object
     Vector3 builtScale_{};                    // the object's lossy scale at the last build
     bool movePositionQueued_ = false;
     bool moveRotationQueued_ = false;

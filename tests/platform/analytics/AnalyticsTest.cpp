@@ -10,7 +10,7 @@
 
 #include "HeadlessFixture.h"
 #include "platform/core/Engine.h"
-#include "platform/remoteconfig/LoopbackServer.h"
+#include "LoopbackServer.h"
 #include "platform/services/analytics/Analytics.h"
 
 namespace fh {

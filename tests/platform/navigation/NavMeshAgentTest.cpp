@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "NavFixture.h"
+#include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 namespace fh::test {

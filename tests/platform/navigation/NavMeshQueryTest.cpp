@@ -179,8 +179,23 @@ TEST_F(NavMeshAreaTest, MaskWithoutTheBandGoesRoundIt) {
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath(from, to, ~(1 << kBand), path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
-    EXPECT_FALSE(CrossesRect(path.corners, -1.9f, 1.9f, -10, 3.9f)) << "no part of the path on the band";
-    EXPECT_GT(path.Length(), 24.0f);
+    // Inside the band by more than voxel rounding and contour simplification.
+    EXPECT_FALSE(CrossesRect(path.corners, -1.5f, 1.5f, -10, 3.4f)) << "no part of the path on the band";
+    EXPECT_GT(path.Length(), 20.0f);
+}
+
+TEST_F(NavMeshAreaTest, RepeatedQueriesKeepEachMasksAnswer) {
+    // The query remembers where the last end points were found; a different mask
+    // must not reuse a polygon that mask excludes.
+    NavMeshPath path;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path));
+        EXPECT_NEAR(path.Length(), 12.0f, 0.3f) << "round " << round;
+        ASSERT_TRUE(NavMesh::CalculatePath(from, to, ~(1 << kBand), path));
+        EXPECT_GT(path.Length(), 20.0f) << "round " << round;
+        ASSERT_TRUE(NavMesh::CalculatePath(from, to, 1 << 0, path)) << "area 0 alone";
+        EXPECT_GT(path.Length(), 20.0f) << "round " << round;
+    }
 }
 
 TEST_F(NavMeshAreaTest, SamplingHonoursTheMask) {

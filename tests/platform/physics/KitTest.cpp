@@ -2,7 +2,9 @@
 
 #include "PhysicsFixture.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/HelicopterController.h"
 #include "platform/physics/VehicleController.h"
 
@@ -273,6 +275,100 @@ TEST_F(CharacterTest, FallsWhenThereIsNoGround) {
     Steps(25);
     EXPECT_FALSE(mover->isGrounded());
     EXPECT_LT(walker->transform()->position().y, 4.0f);
+}
+
+}  // namespace
+}  // namespace fh::test
+
+namespace fh::test {
+namespace {
+
+// The kits read the player's controls when asked to.
+class InputDrivenTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        input = engine().GetService<InputSystem>();
+        if (!input) input = &engine().AddService(std::make_unique<InputSystem>());
+        Ground(400);
+    }
+    InputSystem* input = nullptr;
+};
+
+TEST_F(InputDrivenTest, VehicleDrivesOnTheVerticalAxisAndBrakesOnSpace) {
+    GameObject* truck = At("Truck", Vector3(0, 1, 0));
+    AddBox(truck, Vector3(1.8f, 0.8f, 4.0f))->set_center(Vector3(0, 0.4f, 0));
+    Body(truck, 1000.0f);
+    auto* vehicle = truck->AddComponent<VehicleController>();
+    vehicle->useInputAxes = true;
+    Steps(50);
+    input->SetAxis("Vertical", 1.0f);
+    Steps(100);
+    EXPECT_NEAR(vehicle->throttle(), 1.0f, 1e-4f);
+    EXPECT_GT(vehicle->CurrentSpeed(), 15.0f);
+    input->SetAxis("Vertical", 0.0f);
+    input->PressKey(KeyCode::Space);
+    Steps(100);
+    EXPECT_EQ(vehicle->brake(), 1.0f);
+    EXPECT_LT(vehicle->CurrentSpeed(), 0.5f);
+}
+
+TEST_F(InputDrivenTest, HelicopterClimbsOnSpaceAndLosesPowerOnShift) {
+    GameObject* heli = At("Helicopter", Vector3(0, 20, 0));
+    AddBox(heli, Vector3(2, 2, 4));
+    Body(heli, 100.0f);
+    auto* kit = heli->AddComponent<HelicopterController>();
+    kit->MaxEngineForce = 2000.0f;
+    kit->useInputAxes = true;
+    input->PressKey(KeyCode::Space);
+    Steps(100);
+    EXPECT_EQ(kit->EngineForce(), kit->MaxEngineForce);
+    EXPECT_GT(heli->transform()->position().y, 20.5f);
+    input->ReleaseKey(KeyCode::Space);
+    input->PressKey(KeyCode::LeftShift);
+    Steps(5);
+    EXPECT_LT(kit->EngineForce(), kit->MaxEngineForce);
+    EXPECT_LT(kit->lift(), 0.0f);
+}
+
+TEST_F(InputDrivenTest, WalkerFollowsTheAxes) {
+    GameObject* walker = At("Farmer", Vector3::zero());
+    auto* mover = walker->AddComponent<CharacterMover>();
+    mover->useInputAxes = true;
+    input->SetAxis("Vertical", -1.0f);
+    Steps(25);
+    EXPECT_NEAR(walker->transform()->position().z, -2.0f, 0.1f);
+}
+
+TEST_F(PhysicsTest, MovingOrResizingAColliderOfABodyReshapesTheBody) {
+    GameObject* cart = At("Cart", Vector3(0, 0, 0));
+    Body(cart, 1.0f, true);
+    GameObject* block = Create("Block", cart->transform());
+    BoxCollider* box = AddBox(block, Vector3::one());
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+
+    block->transform()->set_localPosition(Vector3(3, 0, 0));
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down(), 20.0f));
+    ASSERT_TRUE(Physics::Raycast(Vector3(3, 10, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, box);
+
+    box->set_size(Vector3(1, 4, 1));
+    ASSERT_TRUE(Physics::Raycast(Vector3(3, 10, 0), Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, SyncTransformsLetsQueriesSeeMovesBeforeTheStep) {
+    GameObject* wall = Wall("Wall", Vector3(0, 0, 5), Vector3(2, 2, 1));
+    Steps(1);
+    wall->transform()->set_position(Vector3(10, 0, 5));
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 0, 0), Vector3::forward(), 20.0f));  // still where the step left it
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 0), Vector3::forward(), 20.0f));
+    EXPECT_TRUE(Physics::Raycast(Vector3(10, 0, 0), Vector3::forward(), 20.0f));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         world_ = engine().GetService<PhysicsWorld>();
-        if (!world_) world_ = &engine().AddService(std::make_unique<PhysicsWorld>());
+        ASSERT_NE(world_, nullptr) << "the standard engine has a physics world";
         scene();
     }
 

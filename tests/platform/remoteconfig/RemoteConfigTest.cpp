@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "HeadlessFixture.h"
-#include "platform/remoteconfig/LoopbackServer.h"
+#include "LoopbackServer.h"
 #include "platform/services/remoteconfig/RemoteConfig.h"
 
 namespace fh {

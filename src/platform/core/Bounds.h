@@ -3,7 +3,7 @@
 
 namespace fh {
 
-// An axis-aligned box in world space: what a collider covers.
+// An axis-aligned box in world space: what a collider or a drawn mesh covers.
 struct Bounds {
     Vector3 center;
     Vector3 extents;  // half the size on each axis

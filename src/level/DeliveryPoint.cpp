@@ -1,0 +1,49 @@
+#include "level/DeliveryPoint.h"
+
+#include "level/GameManager.h"
+#include "level/Placement.h"
+#include "level/QuestManager.h"
+#include "level/TargetVolume.h"
+#include "platform/physics/Collider.h"
+
+namespace fh {
+
+void DeliveryPoint::OnDisable() {
+    Once = false;
+    PickUpDelayCounter = 0;
+    FrameRateCounter = 0;
+    Place::Show(MapSprite, true);
+    Place::Show(Particles, true);
+}
+
+void DeliveryPoint::OnTriggerEnter(Collider& other) {
+    if (!TargetVolume::IsPlayer(other) || Once) return;
+    if (GameManager* game = GameManager::Instance()) game->ToggleRescueMeter(true);
+}
+
+void DeliveryPoint::OnTriggerStay(Collider& other) {
+    if (!TargetVolume::IsPlayer(other) || Once) return;
+    if (!TargetVolume::CountStayEvent(FrameRateCounter, PickUpDelayCounter, StayTriggerFrameSkip)) return;
+    ExecuteFunction();
+    TargetVolume::ClearRescueMeter();
+    PickUpDelayCounter = 0;
+    Once = true;
+}
+
+void DeliveryPoint::OnTriggerExit(Collider& other) {
+    if (!TargetVolume::IsPlayer(other)) return;
+    TargetVolume::ClearRescueMeter();
+    PickUpDelayCounter = 0;
+    FrameRateCounter = 0;
+}
+
+void DeliveryPoint::ExecuteFunction() {
+    Place::Show(Particles, false);
+    Place::Show(MapSprite, false);
+    QuestManager* quests = QuestManager::Instance();
+    if (!quests) return;
+    Place::Show(quests->pickuppanneltypershop, true);
+    quests->PlacePickUpPoint();
+}
+
+}  // namespace fh

@@ -1,0 +1,7 @@
+#include "level/JobStats.h"
+
+namespace fh {
+
+JobStats::JobStats() = default;
+
+}  // namespace fh

@@ -1,0 +1,83 @@
+#include "level/SCOREMANAGER.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <utility>
+
+#include "level/Placement.h"
+#include "level/QuestManager.h"
+#include "platform/core/ProcessWide.h"
+#include "platform/input/Input.h"
+#include "startup/StoredKeys.h"
+
+namespace fh {
+
+namespace {
+
+ProcessWide<bool>& GameOverSlot() {
+    static ProcessWide<bool> slot{false};
+    return slot;
+}
+
+int SaturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+void SetText(const Ref<Text>& text, std::string value) {
+    if (Text* t = text.get()) t->set_text(std::move(value));
+}
+
+int CurrentQuestNumber() {
+    QuestManager* quests = QuestManager::Instance();
+    return quests ? quests->CurrentQuest : 0;
+}
+
+}  // namespace
+
+bool& SCOREMANAGER::gameOver() { return GameOverSlot().get(); }
+
+int SCOREMANAGER::AllowanceOf(int quest) {
+    switch (quest) {
+        case 0: case 3: return 300;
+        case 1: case 4: return 500;
+        case 2: case 5: return 900;
+        default: return 250;
+    }
+}
+
+std::string SCOREMANAGER::FormatAllowance(int time) {
+    int shown = std::max(time, 0);
+    return fmt::format("{0:02d}:{1:02d}", shown / 100, shown % 100);
+}
+
+void SCOREMANAGER::Update() {
+    Show();
+    if (Input::GetKeyDown(KeyCode::Space) && !gameOver()) scores = SaturatingAdd(scores, scoreValue);
+    if (Input::GetKeyDown(KeyCode::Escape)) gameOver() = true;
+    if (gameOver()) GameOver();
+}
+
+void SCOREMANAGER::Show() {
+    SetText(SCoreVAlue, fmt::format("{}", scores));
+    SetText(endSCoreVAlue, fmt::format("{}", endscores));
+    SetText(levelstext, fmt::format("JOB {:02d}", levels));
+}
+
+void SCOREMANAGER::GameOver() {
+    scores = keys::JobPrizeMoney.Get();
+    int quest = CurrentQuestNumber();
+    Time = AllowanceOf(quest);
+    SetText(Timetext, FormatAllowance(Time));
+    levels = quest;
+    if (scores <= endscores) {
+        Place::Show(continuebutton, true);
+        return;
+    }
+    endscores = SaturatingAdd(endscores, growthrate);
+}
+
+}  // namespace fh
