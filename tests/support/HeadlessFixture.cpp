@@ -38,7 +38,6 @@ void HeadlessFixture::TearDown() {
 void HeadlessFixture::StartEngine() {
     options.engine.dataDir = dir_->path();
     options.engine.headless = true;
-    scene_ = nullptr;
     options.setupLog = [](Logger& log) {
         log.SetCapture(true);
         // Quiet: tests assert on the captured lines instead.
@@ -53,8 +52,8 @@ void HeadlessFixture::Restart() {
 }
 
 Scene& HeadlessFixture::scene() {
-    if (!scene_ || scene_ != engine_->activeScene()) scene_ = &engine_->CreateEmptyScene();
-    return *scene_;
+    if (!engine_->activeScene()) engine_->CreateEmptyScene();
+    return *engine_->activeScene();
 }
 
 void HeadlessFixture::Step(int frames) {

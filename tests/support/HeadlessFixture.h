@@ -35,7 +35,7 @@ protected:
     void TearDown() override;
 
     Engine& engine() { return *engine_; }
-    // An empty active scene to build into (made on first use).
+    // The active scene to build into: the loaded one, or a fresh empty one if none is.
     Scene& scene();
     GameObject* Create(std::string name, Transform* parent = nullptr) { return scene().CreateGameObject(std::move(name), parent); }
 
@@ -62,7 +62,6 @@ private:
 
     std::unique_ptr<TempDir> dir_;
     std::unique_ptr<Engine> engine_;
-    Scene* scene_ = nullptr;
 };
 
 }  // namespace fh::test
