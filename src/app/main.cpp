@@ -21,6 +21,10 @@ int RunHeadless(const fh::app::CommandLine& cl) {
     auto engine = fh::CreateEngine(cl.platform);
     fh::content::RegisterStartupScenes(*engine);
     fh::app::RegisterPlaceholderScenes(*engine);
+    if (!engine->HasScene(cl.scene)) {
+        std::fprintf(stderr, "farmhaul: --scene %d: this build has no scene with that index\n", cl.scene);
+        return 2;
+    }
     engine->LoadSceneNow(cl.scene);
     fh::app::Autoplay autoplay;
     std::signal(SIGINT, OnSignal);

@@ -43,18 +43,12 @@ void AnimalDropOffPoint::OnTriggerStay(Collider& other) {
     if (!TargetVolume::IsPlayer(other) || Once) return;
     if (!TargetVolume::CountStayEvent(FrameRateCounter, PickUpDelayCounter, StayTriggerFrameSkip)) return;
     ExecuteFunction();
-    TargetVolume::ClearRescueMeter();
-    if (QuestManager* quests = QuestManager::Instance())
-        TargetRules::MoveBackDoor(*quests, TargetRules::LoweredWhenMeterFills(quests->CurrentQuest), true);
-    PickUpDelayCounter = 0;
+    TargetVolume::FinishMeter(PickUpDelayCounter, /*lowerBackDoor=*/true);
     Once = true;
 }
 
 void AnimalDropOffPoint::OnTriggerExit(Collider& other) {
-    if (!TargetVolume::IsPlayer(other)) return;
-    TargetVolume::ClearRescueMeter();
-    PickUpDelayCounter = 0;
-    FrameRateCounter = 0;
+    TargetVolume::PlayerLeft(other, FrameRateCounter, PickUpDelayCounter);
 }
 
 void AnimalDropOffPoint::ExecuteFunction() {

@@ -25,16 +25,12 @@ void DeliveryPoint::OnTriggerStay(Collider& other) {
     if (!TargetVolume::IsPlayer(other) || Once) return;
     if (!TargetVolume::CountStayEvent(FrameRateCounter, PickUpDelayCounter, StayTriggerFrameSkip)) return;
     ExecuteFunction();
-    TargetVolume::ClearRescueMeter();
-    PickUpDelayCounter = 0;
+    TargetVolume::FinishMeter(PickUpDelayCounter, /*lowerBackDoor=*/false);
     Once = true;
 }
 
 void DeliveryPoint::OnTriggerExit(Collider& other) {
-    if (!TargetVolume::IsPlayer(other)) return;
-    TargetVolume::ClearRescueMeter();
-    PickUpDelayCounter = 0;
-    FrameRateCounter = 0;
+    TargetVolume::PlayerLeft(other, FrameRateCounter, PickUpDelayCounter);
 }
 
 void DeliveryPoint::ExecuteFunction() {

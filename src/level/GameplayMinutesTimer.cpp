@@ -22,7 +22,15 @@ GameplayMinutesTimer::GameplayMinutesTimer() {
 
 GameplayMinutesTimer* GameplayMinutesTimer::Instance() { return InstanceSlot().get().get(); }
 
+// The count lives for the whole run: a timer in a scene loaded again finds the
+// surviving one and removes itself, instead of piling up one surviving object per
+// load and starting the count over at zero.
 void GameplayMinutesTimer::Awake() {
+    GameplayMinutesTimer* live = Instance();
+    if (live && live != this) {
+        Object::Destroy(this);
+        return;
+    }
     InstanceSlot() = Ref<GameplayMinutesTimer>(this);
     Object::DontDestroyOnLoad(gameObject());
 }

@@ -8,7 +8,7 @@ class GameplayMinutesTimer : public Behaviour {
 public:
     GameplayMinutesTimer();
 
-    // The last created timer.
+    // The timer of the run: the first one created, while it lives.
     static GameplayMinutesTimer* Instance();
 
     bool TimerStart = false;
@@ -16,7 +16,8 @@ public:
     float Minute = 60;  // seconds left in the current minute
     int NumberOfMinutes = 0;
 
-    // Creation: publishes the timer and keeps it across scene loads.
+    // Creation: publishes the timer and keeps it across scene loads; a later copy
+    // removes itself while the first lives.
     void Awake() override;
     void Update() override;
 

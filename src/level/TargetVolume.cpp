@@ -41,6 +41,20 @@ void ClearRescueMeter() {
     if (Image* fill = game->RescueMeterFill.get()) fill->set_fillAmount(0);
 }
 
+void FinishMeter(int& PickUpDelayCounter, bool lowerBackDoor) {
+    ClearRescueMeter();
+    QuestManager* quests = lowerBackDoor ? QuestManager::Instance() : nullptr;
+    if (quests) TargetRules::MoveBackDoor(*quests, TargetRules::LoweredWhenMeterFills(quests->CurrentQuest), true);
+    PickUpDelayCounter = 0;
+}
+
+void PlayerLeft(const Collider& other, int& FrameRateCounter, int& PickUpDelayCounter) {
+    if (!IsPlayer(other)) return;
+    ClearRescueMeter();
+    PickUpDelayCounter = 0;
+    FrameRateCounter = 0;
+}
+
 void FreezeActivePlayer() {
     GameManager* game = GameManager::Instance();
     GameObject* vehicle = game ? game->ActivePlayer.get() : nullptr;

@@ -25,6 +25,12 @@ bool IsAnimal(const Collider& other);
 bool CountStayEvent(int& FrameRateCounter, int& PickUpDelayCounter, int StayTriggerFrameSkip);
 // Hides the meter and empties it.
 void ClearRescueMeter();
+// After the step that filled the meter: hides and empties it, lowers the back door
+// by the quest's rule when asked (pick-up and drop-off, not the work shop) and
+// starts the step count over.
+void FinishMeter(int& PickUpDelayCounter, bool lowerBackDoor);
+// The player leaving a volume: the meter is hidden and emptied, both counts start over.
+void PlayerLeft(const Collider& other, int& FrameRateCounter, int& PickUpDelayCounter);
 
 // Makes the active vehicle's body kinematic: it stops where it is.
 void FreezeActivePlayer();

@@ -3,6 +3,7 @@
 #include "LevelFixture.h"
 #include "level/GameplayGUI.h"
 #include "level/GameplayMinutesTimer.h"
+#include "platform/core/FindObjects.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "startup/StoredKeys.h"
@@ -224,6 +225,27 @@ TEST_F(PanelsTest, MinutesTimerCountsRealTimeOnceSwitchedOnAndSurvivesSceneLoads
     Advance(60);
     EXPECT_EQ(GameplayMinutesTimer::Instance(), timer);
     EXPECT_EQ(timer->NumberOfMinutes, 2);
+}
+
+TEST_F(PanelsTest, MinutesTimerOfAReloadedSceneLeavesTheRunningCountAlone) {
+    auto timerIn = [](Scene& scene) { scene.CreateGameObject("MinutesTimer")->AddComponent<GameplayMinutesTimer>(); };
+    engine().RegisterScene(5, "Ramps", timerIn);
+    engine().LoadSceneNow(5);
+    Step();
+    GameplayMinutesTimer* first = GameplayMinutesTimer::Instance();
+    ASSERT_NE(first, nullptr);
+    first->TurnOnGamePlayTimer();
+    Advance(61);
+    ASSERT_EQ(first->NumberOfMinutes, 1);
+    for (int load = 0; load < 3; ++load) {
+        engine().LoadSceneNow(5);
+        Step();
+    }
+    EXPECT_EQ(GameplayMinutesTimer::Instance(), first) << "the count of the run stays with the first timer";
+    EXPECT_EQ(FindObjectsOfType<GameplayMinutesTimer>().size(), 1u) << "no timer piles up per load";
+    Advance(60);
+    EXPECT_EQ(first->NumberOfMinutes, 2);
+    EXPECT_TRUE(first->GetTimerCondition());
 }
 
 }  // namespace

@@ -23,16 +23,6 @@ float CameraRig::blendFraction() const {
     return Mathf::Clamp01(blendElapsed_ / blendDuration_);
 }
 
-VirtualCamera* CameraRig::ChooseLive() const {
-    VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : VirtualCamera::Enabled()) {
-        if (!best || c->priority() > best->priority() ||
-            (c->priority() == best->priority() && c->enableOrder() > best->enableOrder()))
-            best = c;
-    }
-    return best;
-}
-
 void CameraRig::StartBlend() {
     // Blend from where the camera is now, so a change during a blend stays smooth.
     Transform* t = transform();
@@ -48,18 +38,21 @@ void CameraRig::StartBlend() {
 void CameraRig::LateUpdate() {
     Transform* t = transform();
     if (!t) return;
-    VirtualCamera* chosen = ChooseLive();
+    VirtualCamera* chosen = VirtualCamera::Live();
     if (!chosen) {
         live_.reset();
         blending_ = false;
+        placed_ = false;
         return;
     }
     if (chosen != live_.get()) {
-        bool first = !live_;
+        // The live camera being destroyed is a change like any other; only the
+        // very first camera has nothing to blend from and cuts.
         live_.reset(chosen);
         StartBlend();
-        if (first) blending_ = false;  // nothing to blend from: cut
+        if (!placed_) blending_ = false;
     }
+    placed_ = true;
     Vector3 pos = chosen->DesiredPosition();
     Quaternion rot = chosen->DesiredRotation();
     if (blending_) {

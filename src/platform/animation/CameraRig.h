@@ -29,12 +29,12 @@ public:
     void LateUpdate() override;
 
 private:
-    VirtualCamera* ChooseLive() const;
     void StartBlend();
 
     float defaultBlend_ = 2.0f;
     bool ignoreTimeScale_ = false;
     Ref<VirtualCamera> live_;
+    bool placed_ = false;  // a camera has placed the rig: a change blends from there
     bool blending_ = false;
     float blendElapsed_ = 0;
     float blendDuration_ = 0;

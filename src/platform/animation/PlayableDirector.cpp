@@ -13,6 +13,10 @@ namespace fh {
 namespace {
 // A timeline is never longer than a day; beyond that the input is a mistake.
 constexpr double kMaxDuration = 86400.0;
+// Whole loops one advance may fire the markers of; the rest of a huge step only
+// moves the playhead (repeated subtraction would never end for a step far
+// larger than the duration).
+constexpr int kMaxLoopPasses = 64;
 }  // namespace
 
 void PlayableDirector::set_duration(double seconds) {
@@ -53,13 +57,14 @@ void PlayableDirector::Pause() {
 }
 
 void PlayableDirector::Stop() {
+    ++jumps_;  // an advance in progress must not carry on past a stop
     if (state_ == State::Stopped && time_ == 0) return;
     state_ = State::Stopped;
     time_ = 0;
     includeStart_ = true;
-    ++jumps_;
     if (Trace::Enabled("timeline")) Trace::Emit("timeline", "stopped \"" + name() + "\"");
-    auto listeners = stopped_;  // a listener may add listeners or replay
+    auto listeners = stopped_;  // a listener may add listeners or replay...
+    auto keep = shared_from_this();  // ...or tear this director's scene down at once
     for (auto& fn : listeners) {
         try {
             fn(*this);
@@ -89,21 +94,21 @@ void PlayableDirector::Evaluate(double seconds) {
     double from = time_;
     double to = time_ + seconds;
     const uint64_t jumps = jumps_;
+    int passes = 0;
     // A loop may pass the end several times in one long frame.
     while (to >= duration_) {
-        FireBetween(from, duration_, includeStart_);
-        if (jumps_ != jumps) return;  // a receiver stopped or moved the timeline
+        if (!FireBetween(from, duration_, includeStart_, jumps)) return;
         if (wrap_ != WrapMode::Loop || duration_ <= 0) {
             time_ = duration_;
             FinishAtEnd();
             return;
         }
         to -= duration_;
+        if (++passes >= kMaxLoopPasses) to = std::fmod(to, duration_);
         from = 0;
         includeStart_ = true;
     }
-    FireBetween(from, to, includeStart_);
-    if (jumps_ != jumps) return;
+    if (!FireBetween(from, to, includeStart_, jumps)) return;
     time_ = to;
     includeStart_ = false;
 }
@@ -113,14 +118,24 @@ void PlayableDirector::FinishAtEnd() {
     if (wrap_ == WrapMode::None) Stop();
 }
 
-void PlayableDirector::FireBetween(double from, double to, bool includeFrom) {
+bool PlayableDirector::FireBetween(double from, double to, bool includeFrom, uint64_t jumps) {
     // Copy the due signals first: a receiver may add markers or jump the time.
     std::vector<std::string> due;
     for (const Marker& m : markers_) {
         bool after = includeFrom ? m.time >= from : m.time > from;
         if (after && m.time <= to) due.push_back(m.signal);
     }
-    for (const std::string& s : due) Fire(s);
+    if (due.empty()) return true;
+    // A receiver may unload the scene that owns this director: keep it alive
+    // until the advance has seen that it is gone.
+    auto keep = shared_from_this();
+    for (const std::string& s : due) {
+        Fire(s);
+        // A receiver that stopped, moved or destroyed the timeline ends this
+        // advance: later markers are no longer passed.
+        if (jumps_ != jumps || destroyed()) return false;
+    }
+    return true;
 }
 
 void PlayableDirector::Fire(const std::string& signal) {

@@ -74,7 +74,9 @@ private:
         Ref<Behaviour> target;
         std::string operation;
     };
-    void FireBetween(double from, double to, bool includeFrom);
+    // Fires the markers in the span; false when a receiver stopped, moved or
+    // destroyed the timeline (`jumps` is the count the advance started with).
+    bool FireBetween(double from, double to, bool includeFrom, uint64_t jumps);
     void Fire(const std::string& signal);
     void FinishAtEnd();
 

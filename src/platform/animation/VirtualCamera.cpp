@@ -31,6 +31,18 @@ std::vector<VirtualCamera*> VirtualCamera::Enabled() {
     return out;
 }
 
+VirtualCamera* VirtualCamera::Live() {
+    VirtualCamera* best = nullptr;
+    for (auto& ref : Cameras().cameras) {
+        VirtualCamera* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!best || c->priority() > best->priority() ||
+            (c->priority() == best->priority() && c->enableOrder() > best->enableOrder()))
+            best = c;
+    }
+    return best;
+}
+
 void VirtualCamera::OnEnable() {
     Registry& r = Cameras();
     std::erase_if(r.cameras, [](const Ref<VirtualCamera>& c) { return !c; });

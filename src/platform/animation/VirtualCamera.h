@@ -16,6 +16,9 @@ class VirtualCamera : public Component {
 public:
     // Enabled virtual cameras of active objects, in the order they were enabled.
     static std::vector<VirtualCamera*> Enabled();
+    // The live one: the enabled camera of highest priority, the most recently
+    // enabled winning a tie; null if none. Allocates nothing (called every frame).
+    static VirtualCamera* Live();
 
     int priority() const { return priority_; }
     void set_priority(int p) { priority_ = p; }

@@ -67,8 +67,9 @@ float AudioClip::Sample(int64_t index) const {
 float AudioClip::ValueAt(double seconds) const {
     if (data_.empty() || !(seconds >= 0)) return 0.0f;
     double pos = seconds * rate_;
+    // Compare before converting: a huge or infinite time does not fit the index type.
+    if (!(pos < static_cast<double>(sampleCount()))) return 0.0f;
     auto i = static_cast<int64_t>(std::floor(pos));
-    if (i >= sampleCount()) return 0.0f;
     float frac = static_cast<float>(pos - static_cast<double>(i));
     return Sample(i) + (Sample(i + 1) - Sample(i)) * frac;
 }

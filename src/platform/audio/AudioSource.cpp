@@ -188,7 +188,8 @@ void AudioSource::GetSpectrumData(std::span<float> out, int channel, FFTWindow w
     const size_t size = n * 2;
     const int rate = MixRate();
     const double step = static_cast<double>(pitch_) / rate;
-    std::vector<std::complex<float>> data(size);
+    std::vector<std::complex<float>>& data = spectrum_;
+    data.resize(size);
     double weightSum = 0;
     auto sampleAt = [&](const Voice& v, size_t j) {
         return VoiceValue(v, v.time - step * static_cast<double>(size - j));

@@ -1,4 +1,5 @@
 #pragma once
+#include <complex>
 #include <span>
 #include <vector>
 
@@ -86,6 +87,8 @@ private:
     bool mute_ = false;
     bool playOnAwake_ = true;
     std::vector<Voice> oneShots_;
+    // The spectrum's transform buffer, kept between calls (read every frame by visualisers).
+    mutable std::vector<std::complex<float>> spectrum_;
 };
 
 }  // namespace fh

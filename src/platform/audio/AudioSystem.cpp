@@ -16,6 +16,9 @@ namespace {
 constexpr double kMaxQueueSeconds = 0.5;
 // A frame never renders more than this, whatever its length (a stalled debugger).
 constexpr double kMaxFrameSeconds = 0.25;
+constexpr int kMinOutputRate = 8000;
+constexpr int kMaxOutputRate = 384000;
+bool ValidOutputRate(int rate) { return rate >= kMinOutputRate && rate <= kMaxOutputRate; }
 }  // namespace
 
 AudioSystem* AudioSystem::Current() {
@@ -35,13 +38,13 @@ void AudioSystem::Unregister(AudioSource* source) {
 }
 
 void AudioSystem::OpenOutput(int sampleRate) {
-    if (sampleRate < 8000 || sampleRate > 384000) {
+    if (!ValidOutputRate(sampleRate)) {
         Debug::LogError("AudioSystem: output rate " + std::to_string(sampleRate) + " refused");
         return;
     }
     std::lock_guard lock(outputMutex_);
+    ResetQueue(static_cast<size_t>(kMaxQueueSeconds * sampleRate));
     outputRate_ = sampleRate;
-    queue_.clear();
     pendingFrames_ = 0;
     overrunReported_ = false;
 }
@@ -49,7 +52,45 @@ void AudioSystem::OpenOutput(int sampleRate) {
 void AudioSystem::CloseOutput() {
     std::lock_guard lock(outputMutex_);
     outputRate_ = 0;
-    queue_.clear();
+    head_ = queued_ = 0;
+}
+
+void AudioSystem::ResetQueue(size_t capacity) {
+    if (ring_.size() != capacity) ring_.assign(capacity, 0.0f);
+    head_ = queued_ = 0;
+}
+
+void AudioSystem::Push(const float* samples, size_t n) {
+    const size_t cap = ring_.size();
+    if (cap == 0) return;
+    if (n > cap) {  // only the newest samples fit
+        samples += n - cap;
+        n = cap;
+    }
+    if (queued_ + n > cap) {  // drop the oldest
+        size_t drop = queued_ + n - cap;
+        head_ = (head_ + drop) % cap;
+        queued_ -= drop;
+        if (!overrunReported_) Debug::LogWarning("AudioSystem: the output is not drained; old sound was dropped");
+        overrunReported_ = true;
+    }
+    size_t tail = (head_ + queued_) % cap;
+    size_t first = std::min(n, cap - tail);
+    std::copy_n(samples, first, ring_.begin() + static_cast<std::ptrdiff_t>(tail));
+    std::copy_n(samples + first, n - first, ring_.begin());
+    queued_ += n;
+}
+
+size_t AudioSystem::Pop(float* out, size_t n) {
+    const size_t cap = ring_.size();
+    n = std::min(n, queued_);
+    if (n == 0) return 0;
+    size_t first = std::min(n, cap - head_);
+    std::copy_n(ring_.begin() + static_cast<std::ptrdiff_t>(head_), first, out);
+    std::copy_n(ring_.begin(), n - first, out + first);
+    head_ = (head_ + n) % cap;
+    queued_ -= n;
+    return n;
 }
 
 bool AudioSystem::outputOpen() const {
@@ -64,6 +105,14 @@ int AudioSystem::mixRate() const {
 
 int AudioSystem::Mix(float* out, int frames, int sampleRate) {
     if (!out || frames <= 0) return 0;
+    if (!ValidOutputRate(sampleRate)) {
+        // The queue holds sound for another rate: play nothing rather than
+        // pass it off at this one, and say so once, not on every callback.
+        std::fill(out, out + frames, 0.0f);
+        if (!badRateReported_.exchange(true))
+            Debug::LogError("AudioSystem: the device asks for " + std::to_string(sampleRate) + " Hz; silence");
+        return 0;
+    }
     bool reopen;
     {
         std::lock_guard lock(outputMutex_);
@@ -71,9 +120,7 @@ int AudioSystem::Mix(float* out, int frames, int sampleRate) {
     }
     if (reopen) OpenOutput(sampleRate);
     std::lock_guard lock(outputMutex_);
-    size_t real = std::min(queue_.size(), static_cast<size_t>(frames));
-    std::copy_n(queue_.begin(), real, out);
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(real));
+    size_t real = Pop(out, static_cast<size_t>(frames));
     std::fill(out + real, out + frames, 0.0f);
     return static_cast<int>(real);
 }
@@ -102,20 +149,16 @@ void AudioSystem::Render(float dt) {
         frames = std::floor(pendingFrames_);
         pendingFrames_ -= frames;
     }
-    std::vector<float> mix(static_cast<size_t>(frames), 0.0f);
+    mix_.assign(static_cast<size_t>(frames), 0.0f);  // keeps its capacity from frame to frame
     if (dt > 0)
         for (auto& r : sources_)
-            if (AudioSource* s = r.get()) s->MixInto(mix, rate);
+            if (AudioSource* s = r.get()) s->MixInto(mix_, rate);
     float volume = AudioListener::volume();
-    for (float& v : mix) v = std::clamp(v * volume, -1.0f, 1.0f);
+    for (float& v : mix_) v = std::clamp(v * volume, -1.0f, 1.0f);
 
     std::lock_guard lock(outputMutex_);
-    queue_.insert(queue_.end(), mix.begin(), mix.end());
-    auto cap = static_cast<size_t>(kMaxQueueSeconds * rate);
-    if (queue_.size() <= cap) return;
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queue_.size() - cap));
-    if (!overrunReported_) Debug::LogWarning("AudioSystem: the output is not drained; old sound was dropped");
-    overrunReported_ = true;
+    if (outputRate_ != rate) return;  // the device reopened at another rate meanwhile
+    Push(mix_.data(), mix_.size());
 }
 
 void AudioSystem::Shutdown() {

@@ -1,5 +1,5 @@
 #pragma once
-#include <deque>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -43,13 +43,22 @@ public:
 
 private:
     void Render(float dt);
+    // Output queue: a ring sized once per output rate, so neither the frame nor
+    // the device thread allocates. Callers hold outputMutex_.
+    void ResetQueue(size_t capacity);
+    void Push(const float* samples, size_t n);
+    size_t Pop(float* out, size_t n);
 
     std::vector<Ref<AudioSource>> sources_;
+    std::vector<float> mix_;          // the frame's mix, reused (main thread only)
     mutable std::mutex outputMutex_;  // guards the fields below: Mix runs on the device thread
     int outputRate_ = 0;              // 0: no output (null device)
-    std::deque<float> queue_;
+    std::vector<float> ring_;
+    size_t head_ = 0;  // oldest queued sample
+    size_t queued_ = 0;
     bool overrunReported_ = false;
-    double pendingFrames_ = 0;  // fraction of a sample carried to the next frame
+    double pendingFrames_ = 0;
+    std::atomic<bool> badRateReported_{false};  // fraction of a sample carried to the next frame
 };
 
 }  // namespace fh

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/core/Behaviour.h"
@@ -123,14 +124,15 @@ std::unique_ptr<Scene> Engine::BuildScene(int buildIndex) {
     scene->set_building(true);
     Scene* previousTarget = buildTarget_;
     buildTarget_ = scene.get();
-    SuspendActivation();
-    try {
-        if (def.builder) def.builder(*scene);
-    } catch (const std::exception& e) {
-        Debug::LogError(fmt::format("Building scene {} \"{}\" failed: {}", buildIndex, def.name, e.what()));
+    {
+        ActivationPause pause(*this);
+        try {
+            if (def.builder) def.builder(*scene);
+        } catch (const std::exception& e) {
+            Debug::LogError(fmt::format("Building scene {} \"{}\" failed: {}", buildIndex, def.name, e.what()));
+        }
+        for (auto& s : services_) s->SceneBuilt(*scene);
     }
-    for (auto& s : services_) s->SceneBuilt(*scene);
-    ResumeActivation();
     buildTarget_ = previousTarget;
     scene->set_building(false);
     return scene;
@@ -159,12 +161,22 @@ void Engine::UnloadActiveScene() {
 }
 
 void Engine::TearDownScene(Scene& scene) {
-    // Keep every object alive until all of them have had their last calls.
-    auto keep = scene.objects();
-    for (GameObject* root : scene.GetRootGameObjects()) TearDown(*root);
-    for (auto& go : keep)
-        if (!go->destroyed()) TearDown(*go);
-    for (auto& go : keep) Orphan(*go);
+    // Last calls may create objects in this scene: go on until every object is down.
+    for (bool more = true; more;) {
+        more = false;
+        auto keep = scene.objects();  // alive until all of this pass had their last calls
+        for (GameObject* root : scene.GetRootGameObjects())
+            if (!root->destroyed()) {
+                TearDown(*root);
+                more = true;
+            }
+        for (auto& go : keep)
+            if (!go->destroyed()) {
+                TearDown(*go);
+                more = true;
+            }
+    }
+    for (auto& go : scene.objects()) Orphan(*go);
 }
 
 void Engine::UpdateAsyncProgress(PendingLoad& load) {
@@ -266,14 +278,25 @@ void Engine::TearDownComponent(Component& c) {
 
 void Engine::TearDown(GameObject& go) {
     if (go.destroyed()) return;
-    auto kids = go.transform()->children();
-    for (Transform* child : kids) TearDown(*child->gameObject());
-    auto comps = go.components();
-    // The transform goes last: other components' last calls may still read it.
-    for (auto& c : comps)
-        if (c.get() != go.transform()) TearDownComponent(*c);
+    // Last calls may add children or components: go on until none is left awake.
+    for (bool more = true; more;) {
+        more = false;
+        auto kids = go.transform()->children();
+        for (Transform* child : kids)
+            if (!child->gameObject()->destroyed()) {
+                TearDown(*child->gameObject());
+                more = true;
+            }
+        // The transform goes last: other components' last calls may still read it.
+        auto comps = go.components();
+        for (auto& c : comps)
+            if (c.get() != go.transform() && !c->destroyed()) {
+                TearDownComponent(*c);
+                more = true;
+            }
+    }
     go.destroyed_ = true;
-    for (auto& c : comps) c->destroyed_ = true;
+    for (auto& c : go.components()) c->destroyed_ = true;
 }
 
 void Engine::Orphan(GameObject& go) {
@@ -284,16 +307,15 @@ void Engine::Orphan(GameObject& go) {
 void Engine::DestroyObjectNow(GameObject* go) {
     if (go->destroyed()) return;
     auto keep = std::static_pointer_cast<GameObject>(go->shared_from_this());
+    TearDown(*go);
+    go->transform()->DetachFromParent();
+    // The subtree as the last calls left it: children they added go too.
     std::vector<std::shared_ptr<GameObject>> subtree{keep};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* child : subtree[i]->transform()->children())
             subtree.push_back(std::static_pointer_cast<GameObject>(child->gameObject()->shared_from_this()));
-    Transform* t = go->transform();
-    Scene* scene = go->scene();
-    TearDown(*go);
-    t->DetachFromParent();
     for (auto& g : subtree) {
-        if (scene) scene->Release(g.get());
+        if (Scene* scene = g->scene()) scene->Release(g.get());
         Orphan(*g);
     }
 }
@@ -354,7 +376,10 @@ void Engine::RunFixedSteps() {
 void Engine::Step() { Step(options_.frameTime); }
 
 void Engine::Step(double realDt) {
-    if (!(realDt >= 0)) realDt = 0;  // NaN or negative frame times would corrupt every clock
+    // NaN, infinite or negative frame times would corrupt every clock.
+    if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
+    // Game code may have written the scale straight into the clocks.
+    time_.timeScale = SanitisedTimeScale(time_.timeScale);
     inFrame_ = true;
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(realDt);

@@ -71,6 +71,7 @@ public:
     void LoadScene(int buildIndex);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     int BuildIndexOf(std::string_view name) const;  // -1 when unknown
+    bool HasScene(int buildIndex) const { return sceneDefs_.count(buildIndex) > 0; }
     // Loads a scene at once (tests, start-up): unloads the current one first.
     Scene& LoadSceneNow(int buildIndex);
     // An empty scene made active at once (tests build into it).
@@ -153,6 +154,19 @@ private:
     bool quitRequested_ = false;
     bool inFrame_ = false;
     bool shutDown_ = false;
+};
+
+// Holds back Awake and OnEnable while a unit of objects is built, however the
+// building ends (a builder may throw).
+class ActivationPause {
+public:
+    explicit ActivationPause(Engine& engine) : engine_(engine) { engine_.SuspendActivation(); }
+    ~ActivationPause() { engine_.ResumeActivation(); }
+    ActivationPause(const ActivationPause&) = delete;
+    ActivationPause& operator=(const ActivationPause&) = delete;
+
+private:
+    Engine& engine_;
 };
 
 }  // namespace fh

@@ -23,12 +23,19 @@ GameObject* Copy(const Prefab& prefab, Transform* parent, const Vector3* positio
         return nullptr;
     }
     Engine& engine = Engine::Get();
-    // The copy is built whole before any of its components wakes up.
-    engine.SuspendActivation();
-    GameObject* go = GameObject::Create(prefab.name() + "(Clone)", parent);
-    if (position) go->transform()->SetPositionAndRotation(*position, *rotation);
-    prefab.Build(*go);
-    engine.ResumeActivation();
+    GameObject* go = nullptr;
+    {
+        // The copy is built whole before any of its components wakes up.
+        ActivationPause pause(engine);
+        go = GameObject::Create(prefab.name() + "(Clone)", parent);
+        if (position) go->transform()->SetPositionAndRotation(*position, *rotation);
+        try {
+            prefab.Build(*go);
+        } catch (...) {
+            Object::Destroy(go);  // no half-built copy stays in play
+            throw;
+        }
+    }
     if (!engine.activationSuspended()) go->SyncSubtree();
     return go;
 }

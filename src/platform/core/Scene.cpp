@@ -21,13 +21,12 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     raw->scene_ = this;
     objects_.push_back(std::move(go));
     // The transform first, so every later component finds it.
-    engine.SuspendActivation();
-    raw->AddComponent<Transform>();
-    engine.ResumeActivation();
-    if (parent)
-        raw->transform()->SetParent(parent, false);
-    else
-        AddRoot(raw);
+    {
+        ActivationPause pause(engine);
+        raw->AddComponent<Transform>();
+    }
+    if (parent) raw->transform()->SetParent(parent, false);
+    if (!raw->transform()->parent()) AddRoot(raw);  // no parent, or one that was refused
     raw->SyncLifecycle();
     return raw;
 }

@@ -1,9 +1,12 @@
 #include "platform/core/Scheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 
@@ -151,10 +154,27 @@ void Scheduler::Resume(Phase phase, const TimeState* time) {
         }
         Sequence::Handle leaf = e.handle;
         while (leaf.promise().wait == Sequence::WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
-        if (Ready(leaf, phase, time)) RunEntry(e);
+        bool ready = false;
+        try {
+            ready = Ready(leaf, phase, time);  // runs an Until condition: game code
+        } catch (const std::exception& ex) {
+            DropFaulty(e, ex.what());
+            continue;
+        } catch (...) {
+            DropFaulty(e, "unknown error");
+            continue;
+        }
+        if (ready) RunEntry(e);
     }
     --resuming_;
     Compact();
+}
+
+void Scheduler::DropFaulty(SequenceEntry& e, const char* what) {
+    // A faulty condition ends its own sequence only; the frame and the others go on.
+    Debug::LogError(std::string("Exception in the condition of a timed sequence of \"") + e.owner->name() + "\": " + what);
+    e.handle.destroy();
+    e.handle = {};
 }
 
 void Scheduler::ResumeSequences(const TimeState& time) { Resume(Phase::Frame, &time); }

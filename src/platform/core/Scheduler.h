@@ -66,6 +66,7 @@ private:
     void Resume(Phase phase, const TimeState* time);
     bool Ready(Sequence::Handle leaf, Phase phase, const TimeState* time) const;
     void RunEntry(SequenceEntry& e);
+    void DropFaulty(SequenceEntry& e, const char* what);
     template <class Match>
     void StopMatching(Match match);
     void Compact();

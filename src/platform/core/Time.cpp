@@ -1,6 +1,18 @@
 #include "platform/core/Time.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
+
+namespace fh {
+
+float SanitisedTimeScale(float scale) {
+    constexpr float kMaxTimeScale = 100.0f;
+    if (!(scale >= 0.0f)) return 0.0f;  // NaN too
+    return std::min(scale, kMaxTimeScale);
+}
+
+}  // namespace fh
 
 namespace fh::Time {
 
@@ -15,10 +27,7 @@ float unscaledTime() { return static_cast<float>(T().unscaledTime); }
 float fixedTime() { return static_cast<float>(T().fixedTime); }
 float fixedDeltaTime() { return T().fixedDeltaTime; }
 float timeScale() { return T().timeScale; }
-void set_timeScale(float scale) {
-    // A negative or NaN scale would run time backwards or poison every clock.
-    T().timeScale = (scale >= 0.0f) ? scale : 0.0f;
-}
+void set_timeScale(float scale) { T().timeScale = SanitisedTimeScale(scale); }
 long long frameCount() { return T().frameCount; }
 double realtimeSinceStartup() { return T().unscaledTime; }
 

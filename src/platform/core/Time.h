@@ -17,6 +17,10 @@ struct TimeState {
     bool inFixedStep = false;
 };
 
+// The time scale the clocks may run at: 0..100. NaN and negative values stop time;
+// a larger scale would make one frame run physics steps without end.
+float SanitisedTimeScale(float scale);
+
 // Component-facing clocks of the current engine.
 namespace Time {
 float deltaTime();  // fixedDeltaTime while a physics step runs

@@ -120,6 +120,13 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    // A destroyed object is on its way out with its subtree; moving either way would
+    // leave a scene pointing at it, or a live object under it.
+    if (destroyed() || !gameObject() || gameObject()->destroyed() ||
+        (newParent && (newParent->destroyed() || !newParent->gameObject() || newParent->gameObject()->destroyed()))) {
+        Debug::LogError("SetParent: \"" + name() + "\" or its new parent is destroyed");
+        return;
+    }
     if (newParent && (newParent == this || newParent->IsChildOf(this))) {
         Debug::LogError("SetParent: \"" + gameObject()->name() + "\" cannot become a child of itself or its children");
         return;

@@ -1,6 +1,7 @@
 #include "platform/input/Gestures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -26,7 +27,7 @@ Gestures::SubscriptionId Gestures::SubscribePinch(PinchListener listener) {
         Debug::LogError("Gestures: an empty pinch listener was not subscribed");
         return 0;
     }
-    listeners_.push_back({++lastId_, std::move(listener)});
+    listeners_.push_back({++lastId_, std::make_shared<const PinchListener>(std::move(listener))});
     return lastId_;
 }
 
@@ -35,10 +36,12 @@ void Gestures::UnsubscribePinch(SubscriptionId id) {
 }
 
 void Gestures::Update(const std::vector<Touch>& touches) {
-    std::vector<const Touch*> down;
+    // The first two fingers on the screen, and how many there are.
+    const Touch* down[2] = {nullptr, nullptr};
+    size_t count = 0;
     for (const Touch& t : touches)
-        if (OnScreen(t)) down.push_back(&t);
-    if (down.size() != 2) {
+        if (OnScreen(t) && count++ < 2) down[count - 1] = &t;
+    if (count != 2) {
         if (pinching_) Dispatch({PinchPhase::End, 0, 0, 0, {}});
         pinching_ = false;
         return;
@@ -48,7 +51,8 @@ void Gestures::Update(const std::vector<Touch>& touches) {
     float previous = Vector2::Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
     float current = Vector2::Distance(a.position, b.position);
     float delta = current - previous;
-    if (std::fabs(delta) <= minimumDistanceDelta) return;
+    // Coordinates too large to measure give no pinch rather than a NaN zoom.
+    if (!std::isfinite(delta) || !(std::fabs(delta) > minimumDistanceDelta)) return;
     pinching_ = true;
     PinchEvent e;
     e.phase = delta > 0 ? PinchPhase::Out : PinchPhase::In;
@@ -64,16 +68,18 @@ void Gestures::Dispatch(const PinchEvent& event) {
         const char* phase = event.phase == PinchPhase::In ? "in" : (event.phase == PinchPhase::Out ? "out" : "end");
         Trace::Emit("input", std::string("pinch ") + phase + " " + std::to_string(event.distanceDelta));
     }
-    // A listener may unsubscribe itself or others: walk the ids of this moment
-    // and skip those that are gone by the time their turn comes.
-    std::vector<SubscriptionId> ids;
-    for (auto& l : listeners_) ids.push_back(l.id);
-    for (SubscriptionId id : ids) {
-        auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
-        if (it == listeners_.end()) continue;
-        PinchListener fn = it->fn;
+    // A listener may unsubscribe itself or others, or subscribe new ones: walk
+    // the ids in order, each time to the next one still there, and leave those
+    // subscribed during this dispatch for the next.
+    const SubscriptionId newest = lastId_;
+    for (SubscriptionId done = 0;;) {
+        auto it = std::upper_bound(listeners_.begin(), listeners_.end(), done,
+                                   [](SubscriptionId id, const Listener& l) { return id < l.id; });
+        if (it == listeners_.end() || it->id > newest) break;
+        done = it->id;
+        std::shared_ptr<const PinchListener> fn = it->fn;
         try {
-            fn(event);
+            (*fn)(event);
         } catch (const std::exception& ex) {
             Debug::LogError(std::string("Gestures: a pinch listener failed: ") + ex.what());
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -42,9 +43,9 @@ private:
 
     struct Listener {
         SubscriptionId id;
-        PinchListener fn;
+        std::shared_ptr<const PinchListener> fn;  // shared, so one running may unsubscribe itself
     };
-    std::vector<Listener> listeners_;
+    std::vector<Listener> listeners_;  // in increasing id order
     SubscriptionId lastId_ = 0;
     bool pinching_ = false;
 };

@@ -107,6 +107,8 @@ int NavCrowd::FilterSlot(int areaMask) {
     return slot;
 }
 
+int NavCrowd::MaskOfSlot(int slot) const { return slot >= 0 && slot < filtersUsed_ ? filterMasks_[slot] : -1; }
+
 const dtQueryFilter* NavCrowd::Filter(int slot) const { return crowd_ ? crowd_->getFilter(slot) : nullptr; }
 
 float NavCrowd::RemainingDistance(int index, dtNavMeshQuery& query) {

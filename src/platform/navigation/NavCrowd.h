@@ -42,6 +42,8 @@ public:
     const dtCrowdAgent* Agent(int index) const;
     // Filter slot for an area mask; all areas (slot 0) once the 16 slots are taken.
     int FilterSlot(int areaMask);
+    // The area mask a filter slot stands for (all areas for an unused slot).
+    int MaskOfSlot(int slot) const;
     const dtQueryFilter* Filter(int slot) const;
     // Distance along the agent's corridor to its target.
     float RemainingDistance(int index, dtNavMeshQuery& query);

@@ -86,6 +86,8 @@ NavMeshQuery& NavMesh::query() {
 }
 
 bool NavMesh::BakeNow(Scene& scene) {
+    // A finished bake waiting for the active scene would otherwise replace this later.
+    AdoptFinishedBake();
     auto start = std::chrono::steady_clock::now();
     NavGeometry geometry;
     if (NavMeshSource::Gather(scene, geometry) == 0) {
@@ -114,6 +116,7 @@ bool NavMesh::Load(const std::filesystem::path& file) {
         Debug::LogError(fmt::format("NavMesh: cannot load {}: {}", file.string(), error));
         return false;
     }
+    AdoptFinishedBake();
     Engine* engine = Engine::TryGet();
     Adopt(std::move(data), engine ? engine->activeScene() : nullptr);
     return true;
@@ -131,7 +134,10 @@ bool NavMesh::Save(const std::filesystem::path& file) {
     return false;
 }
 
-void NavMesh::Clear() { Adopt(nullptr, nullptr); }
+void NavMesh::Clear() {
+    AdoptFinishedBake();
+    Adopt(nullptr, nullptr);
+}
 
 void NavMesh::SetBakedFile(std::string sceneName, std::filesystem::path file) {
     bakedFiles_[std::move(sceneName)] = std::move(file);
@@ -197,6 +203,7 @@ void NavMesh::SceneBuilt(Scene& scene) {
 }
 
 void NavMesh::SceneUnloading(Scene& scene) {
+    if (pending_ && pending_->scene == &scene) pending_.reset();
     if (owner_ == &scene) Adopt(nullptr, nullptr);
 }
 
@@ -226,8 +233,14 @@ void NavMesh::Unregister(NavMeshAgent& agent) {
 
 int NavMesh::AddToCrowd(Vector3 position, const dtCrowdAgentParams& params) {
     if (!crowd_->ready()) return -1;
-    if (crowd_->full()) GrowCrowd();
-    return crowd_->Add(position, params);
+    if (!crowd_->full()) return crowd_->Add(position, params);
+    // The bigger crowd numbers its filters anew: the slot in `params` was the old crowd's.
+    const int areaMask = crowd_->MaskOfSlot(params.queryFilterType);
+    GrowCrowd();
+    if (!crowd_->ready()) return -1;
+    dtCrowdAgentParams moved = params;
+    moved.queryFilterType = static_cast<unsigned char>(crowd_->FilterSlot(areaMask));
+    return crowd_->Add(position, moved);
 }
 
 void NavMesh::GrowCrowd() {

@@ -21,6 +21,10 @@ struct Layout {
 
 // Counts above this are damage, not content: they would overflow the size sums.
 constexpr int kMaxCount = 1 << 24;
+// Tile grid coordinates beyond this are damage: Detour steps to x +- 1 unchecked.
+constexpr int kMaxTileCoord = 1 << 24;
+// Detour quantises query boxes into the tile's bounds as 16-bit values.
+constexpr float kMaxQuantized = 65534.0f;
 
 bool CountsSane(const dtMeshHeader& h) {
     const int counts[] = {h.polyCount,      h.vertCount,      h.maxLinkCount, h.detailMeshCount,
@@ -111,8 +115,12 @@ bool NavTileValidator::Validate(const unsigned char* data, size_t size, int maxP
         error = "tile header damaged";
         return false;
     }
-    return CheckFloats(data, error) && CheckPolys(data, error) && CheckDetail(data, error) &&
-           CheckTree(data, error) && CheckOffMesh(data, error);
+    if (h.x < -kMaxTileCoord || h.x > kMaxTileCoord || h.y < -kMaxTileCoord || h.y > kMaxTileCoord) {
+        error = fmt::format("tile coordinates ({}, {}) out of range", h.x, h.y);
+        return false;
+    }
+    return CheckFloats(data, error) && CheckBounds(data, error) && CheckPolys(data, error) &&
+           CheckDetail(data, error) && CheckTree(data, error) && CheckOffMesh(data, error);
 }
 
 bool NavTileValidator::CheckFloats(const unsigned char* data, std::string& error) {
@@ -124,6 +132,19 @@ bool NavTileValidator::CheckFloats(const unsigned char* data, std::string& error
               AllFinite(ArrayAt<float>(data, l.verts), 3 * static_cast<size_t>(h.vertCount)) &&
               AllFinite(ArrayAt<float>(data, l.detailVerts), 3 * static_cast<size_t>(h.detailVertCount));
     if (!ok) error = "tile has non-finite coordinates";
+    return ok;
+}
+
+bool NavTileValidator::CheckBounds(const unsigned char* data, std::string& error) {
+    const dtMeshHeader& h = HeaderOf(data);
+    bool ok = h.walkableHeight >= 0 && h.walkableRadius >= 0 && h.walkableClimb >= 0 && h.bvQuantFactor >= 0;
+    for (int k = 0; k < 3 && ok; ++k) {
+        float span = h.bmax[k] - h.bmin[k];
+        // Query boxes are clamped into the bounds and then quantised: an inside-out
+        // box or a scale past 16 bits makes an out-of-range float-to-integer cast.
+        ok = span >= 0 && std::isfinite(span) && (h.bvNodeCount == 0 || h.bvQuantFactor * span <= kMaxQuantized);
+    }
+    if (!ok) error = "tile bounds or their bounding-volume scale are damaged";
     return ok;
 }
 

@@ -24,6 +24,7 @@ private:
     static bool CheckTree(const unsigned char* data, std::string& error);
     static bool CheckOffMesh(const unsigned char* data, std::string& error);
     static bool CheckFloats(const unsigned char* data, std::string& error);
+    static bool CheckBounds(const unsigned char* data, std::string& error);
 };
 
 }  // namespace fh

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <queue>
 #include <utility>
 
@@ -56,19 +57,21 @@ std::vector<int> NodeGraph::ShortestPath(int start, int end) const {
         return {};
     }
     const size_t n = nodes_.size();
-    std::vector<float> cost(n, Mathf::Infinity);
+    // Sums in double: two links of large (finite) float weight would add up to
+    // infinity in float and make a reachable node look unreachable.
+    std::vector<double> cost(n, std::numeric_limits<double>::infinity());
     std::vector<int> previous(n, -1);
-    using Entry = std::pair<float, int>;
+    using Entry = std::pair<double, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
     cost[start] = 0;
-    open.push({0.0f, start});
+    open.push({0.0, start});
     while (!open.empty()) {
         auto [c, at] = open.top();
         open.pop();
         if (at == end) break;
         if (c > cost[at]) continue;  // a stale entry: a cheaper way was found later
         for (const GraphLink& link : nodes_[at].links) {
-            float next = c + link.weight;
+            double next = c + static_cast<double>(link.weight);
             if (next >= cost[link.to]) continue;
             cost[link.to] = next;
             previous[link.to] = at;

@@ -20,7 +20,7 @@ void BoxCollider::set_size(Vector3 s) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(Vector3 scale) const {
-    Vector3 half = Vector3::Scale(size_, scale) * 0.5f;
+    Vector3 half = Vector3::Scale(size_, bt::Abs(scale)) * 0.5f;
     if (!(half.x > 0 && half.y > 0 && half.z > 0)) {
         RejectParameter("size " + bt::Text(size_) + " at scale " + bt::Text(scale) + " has no volume; no shape");
         return nullptr;

@@ -45,7 +45,7 @@ void CapsuleCollider::Dimensions(Vector3 scale, float& radius, float& cylinder) 
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(Vector3 scale) const {
     float r = 0, cylinder = 0;
-    Dimensions(scale, r, cylinder);
+    Dimensions(bt::Abs(scale), r, cylinder);
     if (!(r > 0)) {
         RejectParameter(fmt::format("radius {:g} at scale {} has no volume; no shape", radius_, bt::Text(scale)));
         return nullptr;

@@ -21,6 +21,9 @@ namespace {
 constexpr float kSkin = 0.02f;
 constexpr int kSlideIterations = 3;
 float Clean(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
+// A designer distance that is negative or not finite counts as none (NaN would
+// reach the queries and let the mover walk through walls).
+float Distance(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 }  // namespace
 
 void CharacterMover::SetInput(float forward, float turn) {
@@ -54,7 +57,7 @@ CharacterMover::Shape CharacterMover::CurrentShape() const {
     float h = c ? c->height() : height;
     float base = c ? c->center().y - h * 0.5f : 0.0f;
     // The swept capsule starts above the step height, so low ledges do not stop it.
-    float bottom = std::min(base + std::max(stepOffset, 0.0f), base + std::max(h - 2.0f * r, 0.0f));
+    float bottom = std::min(base + Distance(stepOffset), base + std::max(h - 2.0f * r, 0.0f));
     return Shape{std::max(r - kSkin, 0.01f), h - (bottom - base), bottom};
 }
 
@@ -88,8 +91,10 @@ Vector3 CharacterMover::Settle(PhysicsWorld& world, Vector3 feet, float dt) {
     filter.ignoreBody = body_.get();
     float g = std::fabs(world.gravity().y);
     float drop = (fallSpeed_ + g * dt) * dt;
-    float lift = std::max(stepOffset, 0.0f);
-    float reach = lift + (grounded_ ? std::max(groundSnap, 0.0f) : 0.0f) + drop + kSkin;
+    // From a little above the feet even without a step: a ray that starts on the
+    // ground does not see it.
+    float lift = Distance(stepOffset) + kSkin;
+    float reach = lift + (grounded_ ? Distance(groundSnap) : 0.0f) + drop + kSkin;
     RaycastHit hit;
     if (world.Raycast(feet + Vector3::up() * lift, Vector3::down(), reach, hit, filter) && hit.normal.y > 0.3f) {
         feet.y = hit.point.y;

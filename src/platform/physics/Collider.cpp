@@ -55,7 +55,7 @@ bool Collider::EnsureShape() {
     shape_.reset();
     builtScale_ = scale;
     shapeDirty_ = false;
-    shape_ = BuildShape(bt::Abs(scale));
+    shape_ = BuildShape(scale);
     if (shape_ && object_) object_->setCollisionShape(shape_.get());
     return shape_ != nullptr;
 }
@@ -85,7 +85,7 @@ Bounds Collider::bounds() const {
     std::unique_ptr<btCollisionShape> temporary;
     const btCollisionShape* shape = shape_.get();
     if (ShapeIsStale()) {
-        temporary = BuildShape(bt::Abs(transform()->lossyScale()));
+        temporary = BuildShape(transform()->lossyScale());
         shape = temporary.get();
     }
     if (!shape) return Bounds(p, Vector3::zero());

@@ -47,8 +47,9 @@ protected:
     // Clear error line for a rejected parameter, naming the collider and its object.
     void RejectParameter(const std::string& what) const;
 
-    // The shape in world units for the given lossy scale, or null after an error
-    // line when the parameters make no usable shape.
+    // The shape in world units for the given lossy scale (signed: a mirrored mesh
+    // is mirrored; symmetric shapes use its size), or null after an error line
+    // when the parameters make no usable shape.
     virtual std::unique_ptr<btCollisionShape> BuildShape(Vector3 scale) const = 0;
     // Where the shape sits in the object's local (scaled) space.
     virtual Vector3 shapeCenter() const { return {}; }

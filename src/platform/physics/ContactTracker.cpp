@@ -6,53 +6,52 @@
 
 namespace fh {
 
-void ContactTracker::Begin() { touches_.clear(); }
+void ContactTracker::Begin() {
+    touches_.clear();
+    points_.clear();
+}
 
-size_t ContactTracker::Add(Collider& a, Collider& b, bool trigger, const Vector3& relativeVelocityOfBToA,
-                           bool& swapped) {
+void ContactTracker::Add(Collider& a, Collider& b, bool trigger, const Vector3& relativeVelocityOfBToA,
+                         bool& swapped) {
     swapped = a.GetInstanceID() > b.GetInstanceID();
     Collider* lo = swapped ? &b : &a;
     Collider* hi = swapped ? &a : &b;
     Vector3 relative = swapped ? -relativeVelocityOfBToA : relativeVelocityOfBToA;
-    touches_.push_back(Touch{{lo->GetInstanceID(), hi->GetInstanceID()}, lo, hi, trigger, relative, {}});
-    return touches_.size() - 1;
-}
-
-void ContactTracker::MergeDuplicates() {
-    // One pair can come from several manifolds (compound children, mesh parts).
-    std::stable_sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-    size_t out = 0;
-    for (size_t i = 0; i < touches_.size(); ++i) {
-        if (out > 0 && touches_[out - 1].key == touches_[i].key) {
-            auto& into = touches_[out - 1].contacts;
-            into.insert(into.end(), touches_[i].contacts.begin(), touches_[i].contacts.end());
-            continue;
-        }
-        if (out != i) touches_[out] = std::move(touches_[i]);
-        ++out;
-    }
-    touches_.resize(out);
+    touches_.push_back(Touch{{lo->GetInstanceID(), hi->GetInstanceID()}, lo, hi, trigger, relative,
+                             static_cast<uint32_t>(touches_.size()), static_cast<uint32_t>(points_.size()), 0});
 }
 
 void ContactTracker::Finish(std::vector<Event>& events) {
-    MergeDuplicates();
+    left_.clear();
+    eventPoints_.clear();
+    // One pair can come from several manifolds (compound children, mesh parts):
+    // equal keys end up side by side, in arrival order.
+    std::sort(touches_.begin(), touches_.end(),
+              [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
     next_.clear();
     size_t i = 0, j = 0;
     while (i < touches_.size() || j < live_.size()) {
         bool onlyNew = j == live_.size() || (i < touches_.size() && touches_[i].key < live_[j].key);
         bool onlyOld = !onlyNew && (i == touches_.size() || live_[j].key < touches_[i].key);
+        if (onlyOld) {
+            Live& l = live_[j++];
+            events.push_back(Event{Phase::Exit, l.trigger, l.key, std::move(l.a), std::move(l.b), {}, 0, 0});
+            continue;
+        }
+        const Touch& t = touches_[i];
+        const uint32_t first = static_cast<uint32_t>(eventPoints_.size());
+        for (; i < touches_.size() && touches_[i].key == t.key; ++i) {
+            auto from = points_.begin() + touches_[i].first;
+            eventPoints_.insert(eventPoints_.end(), from, from + touches_[i].count);
+        }
+        const uint32_t count = static_cast<uint32_t>(eventPoints_.size()) - first;
         if (onlyNew) {
-            Touch& t = touches_[i++];
             Live live{t.key, Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger};
-            events.push_back(Event{Phase::Enter, t.trigger, t.key, live.a, live.b, t.relativeVelocity, std::move(t.contacts)});
+            events.push_back(Event{Phase::Enter, t.trigger, t.key, live.a, live.b, t.relativeVelocity, first, count});
             next_.push_back(std::move(live));
-        } else if (onlyOld) {
-            Live& l = live_[j++];
-            events.push_back(Event{Phase::Exit, l.trigger, l.key, std::move(l.a), std::move(l.b), {}, {}});
         } else {
-            Touch& t = touches_[i++];
             Live& l = live_[j++];
-            events.push_back(Event{Phase::Stay, t.trigger, t.key, l.a, l.b, t.relativeVelocity, std::move(t.contacts)});
+            events.push_back(Event{Phase::Stay, t.trigger, t.key, l.a, l.b, t.relativeVelocity, first, count});
             next_.push_back(std::move(l));
         }
     }
@@ -63,6 +62,7 @@ void ContactTracker::Finish(std::vector<Event>& events) {
 void ContactTracker::Forget(const Collider& c) {
     ++generation_;
     const uint64_t id = c.GetInstanceID();
+    left_.push_back(id);
     live_.erase(std::remove_if(live_.begin(), live_.end(),
                                [id](const Live& l) { return l.key.first == id || l.key.second == id; }),
                 live_.end());
@@ -73,8 +73,15 @@ bool ContactTracker::IsLive(const Key& key) const {
     return it != live_.end() && it->key == key;
 }
 
+bool ContactTracker::LeftSinceFinish(const Key& key) const {
+    return std::any_of(left_.begin(), left_.end(), [&](uint64_t id) { return id == key.first || id == key.second; });
+}
+
 void ContactTracker::Clear() {
+    left_.clear();
     touches_.clear();
+    points_.clear();
+    eventPoints_.clear();
     live_.clear();
     next_.clear();
 }

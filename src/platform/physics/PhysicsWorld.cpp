@@ -35,6 +35,9 @@ struct PairFilter final : btOverlapFilterCallback {
     const PhysicsWorld& world;
 };
 
+// Queries take any direction that passed ValidQuery; normalized() would zero the very short ones.
+Vector3 Unit(Vector3 direction) { return direction / direction.magnitude(); }
+
 int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
 bool LayerInMask(int mask, const Collider& c) { return (static_cast<unsigned>(mask) >> c.gameObject()->layer()) & 1u; }
@@ -559,7 +562,6 @@ void PhysicsWorld::CollectContacts() {
         const btCollisionObject* o1 = m->getBody1();
         Collider* lastA = nullptr;
         Collider* lastB = nullptr;
-        size_t slot = 0;
         bool swapped = false, trigger = false;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
@@ -573,7 +575,7 @@ void PhysicsWorld::CollectContacts() {
                 lastB = c1;
                 trigger = c0->isTrigger() || c1->isTrigger();
                 Vector3 relative = trigger ? Vector3{} : VelocityAt(*c1, at) - VelocityAt(*c0, at);
-                slot = tracker_.Add(*c0, *c1, trigger, relative, swapped);
+                tracker_.Add(*c0, *c1, trigger, relative, swapped);
             }
             if (trigger) continue;
             // Bullet's normal points from body 1 toward body 0.
@@ -584,7 +586,7 @@ void PhysicsWorld::CollectContacts() {
             cp.normal = swapped ? -normal : normal;
             cp.thisCollider = swapped ? c1 : c0;
             cp.otherCollider = swapped ? c0 : c1;
-            tracker_.AddContact(slot, cp);
+            tracker_.AddContact(cp);
         }
     }
 }
@@ -593,13 +595,17 @@ bool PhysicsWorld::EventValid(const ContactTracker::Event& e) const {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b || a->world_ != this || b->world_ != this) return false;
-    return e.phase == ContactTracker::Phase::Exit || tracker_.IsLive(e.key);
+    // An exit is owed only while neither side left the world meanwhile (it may be
+    // back already, after a disable and enable inside an earlier callback).
+    if (e.phase == ContactTracker::Phase::Exit) return !tracker_.LeftSinceFinish(e.key);
+    return tracker_.IsLive(e.key);
 }
 
 bool PhysicsWorld::Deliver(const ContactTracker::Event& e, bool sideA) {
     using Phase = ContactTracker::Phase;
-    Collision collision;
     if (!EventValid(e)) return false;
+    // One Collision for every delivery: its contact list keeps its capacity.
+    Collision& collision = collision_;
     if (!e.trigger) {
         Collider& other = sideA ? *e.b : *e.a;
         collision.collider = &other;
@@ -607,7 +613,8 @@ bool PhysicsWorld::Deliver(const ContactTracker::Event& e, bool sideA) {
         collision.rigidbody = other.attachedRigidbody();
         collision.transform = collision.rigidbody ? collision.rigidbody->transform() : other.transform();
         collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
-        collision.contacts = e.contacts;
+        const ContactPoint* contacts = tracker_.Contacts(e);
+        collision.contacts.assign(contacts, contacts + e.contactCount);
         if (!sideA)
             for (ContactPoint& cp : collision.contacts) {
                 cp.normal = -cp.normal;
@@ -702,7 +709,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                            const QueryFilter& filter) {
     if (!ValidQuery(origin, direction, maxDistance, "Raycast")) return false;
     Flush();
-    Vector3 dir = direction.normalized();
+    Vector3 dir = Unit(direction);
     float length = std::min(maxDistance, bt::kMaxQueryDistance);
     btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
     ClosestRay cb(QueryRules{filter, HitsTriggers(filter), IgnoreId(filter)});
@@ -718,7 +725,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     std::vector<RaycastHit> hits;
     if (!ValidQuery(origin, direction, maxDistance, "RaycastAll")) return hits;
     Flush();
-    Vector3 dir = direction.normalized();
+    Vector3 dir = Unit(direction);
     float length = std::min(maxDistance, bt::kMaxQueryDistance);
     AllRays cb(QueryRules{filter, HitsTriggers(filter), IgnoreId(filter)});
     bt_->world.rayTest(bt::ToBt(origin), bt::ToBt(origin + dir * length), cb);
@@ -736,7 +743,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const btTransform& from, Vector3 direction, float distance,
                               RaycastHit& hit, const QueryFilter& filter) {
     Flush();
-    Vector3 dir = direction.normalized();
+    Vector3 dir = Unit(direction);
     float length = std::min(distance, bt::kMaxQueryDistance);
     btTransform to = from;
     to.setOrigin(from.getOrigin() + bt::ToBt(dir * length));

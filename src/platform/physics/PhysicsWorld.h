@@ -5,6 +5,7 @@
 
 #include "platform/core/EngineService.h"
 #include "platform/core/Math.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/QueryFilter.h"
 #include "platform/physics/RaycastHit.h"
@@ -122,6 +123,7 @@ private:
     std::vector<VehicleController*> vehicles_;
     ContactTracker tracker_;
     std::vector<ContactTracker::Event> events_;
+    Collision collision_;  // what collision callbacks receive, reused
     long long steps_ = 0;
     int lastBodyId_ = 0;
     bool refilter_ = false;

@@ -337,8 +337,13 @@ void Rigidbody::Attach(Collider& c) {
 }
 
 void Rigidbody::Detach(Collider& c) {
-    // The compound may point at the collider's shape: out of Bullet until rebuilt.
+    // The body's shape may be the collider's own, or a compound pointing at it,
+    // and the collider may be on its way to destruction: out of Bullet and back to
+    // the empty shape until rebuilt (mass and flag changes meanwhile read the shape).
     if (world_) world_->ExtractBody(*this);
+    body_->setCollisionShape(emptyShape_.get());
+    compound_.reset();
+    childColliders_.clear();
     auto& list = c.isTrigger() ? triggers_ : solids_;
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());
     c.body_ = nullptr;
@@ -500,7 +505,11 @@ bool Rigidbody::CollidersMoved(uint64_t version) const {
 
 void Rigidbody::SyncFromTransform() {
     Transform* t = transform_;
-    if (gameObject()->layer() != layerInWorld_) {
+    // Triggers are Bullet objects of their own and pair by their own object's layer.
+    bool relayer = gameObject()->layer() != layerInWorld_;
+    for (size_t i = 0; i < triggers_.size() && !relayer; ++i)
+        relayer = triggers_[i]->inBullet_ && triggers_[i]->gameObject()->layer() != triggers_[i]->layerInWorld_;
+    if (relayer) {
         world_->ExtractBody(*this);
         world_->InsertBody(*this);
     }

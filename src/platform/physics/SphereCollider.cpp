@@ -27,7 +27,7 @@ void SphereCollider::set_radius(float r) {
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(Vector3 scale) const {
-    float r = radius_ * LargestAxis(scale);
+    float r = radius_ * LargestAxis(bt::Abs(scale));
     if (!(r > 0)) {
         RejectParameter(fmt::format("radius {:g} at scale {} has no volume; no shape", radius_, bt::Text(scale)));
         return nullptr;

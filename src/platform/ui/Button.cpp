@@ -46,7 +46,9 @@ bool Button::IsInteractable() const {
 bool Button::Press() {
     if (!IsInteractable()) return false;
     if (Trace::Enabled("ui")) Trace::Emit("ui", "button pressed \"" + gameObject()->HierarchyPath() + "\"");
-    // A binding may change the bindings or destroy this button: run a copy.
+    // A binding may change the bindings or destroy this button: run a copy, and
+    // keep the button alive should a binding tear its scene down at once.
+    auto keep = shared_from_this();
     auto bindings = bindings_;
     for (const Binding& b : bindings) Run(b);
     return true;

@@ -27,7 +27,8 @@ void Slider::Apply(float v, bool notify) {
     if (next == value_) return;
     value_ = next;
     if (!notify) return;
-    auto listeners = listeners_;  // a listener may add or clear listeners
+    auto listeners = listeners_;  // a listener may add or clear listeners...
+    auto keep = shared_from_this();  // ...or tear this slider's scene down at once
     for (auto& fn : listeners) {
         try {
             fn(value_);

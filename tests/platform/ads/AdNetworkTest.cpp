@@ -237,6 +237,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdViewer,
                                            ViewerCase{"UserClosesAfterTheEnd", {Mode::Manual, 0}, 6, {"reward coins 10", "closed"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Frames carry real time: one long frame (a hitch, the app in the background) must not
+// turn a viewer who closes early into one who watched to the end.
+TEST_F(AdNetworkTest, OneLongFrameDoesNotEarnTheRewardForAnEarlyClose) {
+    struct Case {
+        ViewerPolicy policy;
+        int rewards;
+    };
+    for (const Case& c : {Case{{Mode::CloseAfter, 2}, 0}, Case{{Mode::CloseAfter, 5}, 1}, Case{{Mode::WatchToEnd, 0}, 1}}) {
+        network().SetViewerPolicy(c.policy);
+        network().SetOutcome("test/long", Rewarding(5));
+        auto ad = RewardedAd::Create(network(), "test/long");
+        int rewards = 0, closed = 0;
+        ad->onUserEarnedReward.Add([&](const AdReward&) { ++rewards; });
+        ad->onClosed.Add([&] { ++closed; });
+        ad->LoadAd({});
+        PastLatency();
+        ad->Show();
+        ASSERT_TRUE(ad->onScreen());
+        engine().Step(10.0);
+        EXPECT_EQ(closed, 1) << c.policy.closeAfterSeconds;
+        EXPECT_EQ(rewards, c.rewards) << c.policy.closeAfterSeconds;
+    }
+}
+
 TEST_F(AdNetworkTest, RewardedInterstitialRewardsOnlyAFullWatch) {
     network().SetOutcome("test/ri", Rewarding(3));
     int rewards = 0;
@@ -302,6 +326,52 @@ TEST_F(AdNetworkTest, DestroyedOrDroppedAdsStaySilent) {
     EXPECT_EQ(events, 0);
     EXPECT_FALSE(destroyed->IsLoaded());
     EXPECT_TRUE(network().OnScreen().empty());
+}
+
+// Handlers re-enter the ad: the first of two destroys it, or removes the second, or starts
+// the next load. A destroyed ad says nothing more, even to handlers already queued, and
+// lets go of what they hold.
+TEST_F(AdNetworkTest, HandlersThatDestroyOrReloadTheAdAreSafe) {
+    enum class First { Destroys, RemovesTheSecond, LoadsAgain };
+    for (First first : {First::Destroys, First::RemovesTheSecond, First::LoadsAgain}) {
+        auto banner = BannerView::Create(network(), "test/banner", AdSize::SmartBanner(), AdPosition::Top);
+        auto rewarded = RewardedAd::Create(network(), "test/rewarded");
+        int bannerSecond = 0, rewardedSecond = 0;
+        AdEvent<>::Token bannerToken = 0, rewardedToken = 0;
+        banner->onLoaded.Add([&, b = banner.get()] {
+            if (first == First::Destroys) b->Destroy();
+            if (first == First::RemovesTheSecond) b->onLoaded.Remove(bannerToken);
+            if (first == First::LoadsAgain) b->LoadAd({});
+        });
+        bannerToken = banner->onLoaded.Add([&] { ++bannerSecond; });
+        rewarded->onLoaded.Add([&, r = rewarded.get()] {
+            if (first == First::Destroys) r->Destroy();
+            if (first == First::RemovesTheSecond) r->onLoaded.Remove(rewardedToken);
+            if (first == First::LoadsAgain) r->LoadAd({});
+        });
+        rewardedToken = rewarded->onLoaded.Add([&] { ++rewardedSecond; });
+        banner->LoadAd({});
+        rewarded->LoadAd({});
+        PastLatency();
+        const int expected = first == First::LoadsAgain ? 1 : 0;
+        EXPECT_EQ(bannerSecond, expected) << static_cast<int>(first);
+        EXPECT_EQ(rewardedSecond, expected) << static_cast<int>(first);
+        if (first == First::LoadsAgain) {
+            PastLatency();
+            EXPECT_EQ(bannerSecond, 2) << "the load started inside a handler answers too";
+            EXPECT_EQ(rewardedSecond, 2);
+            banner->Destroy();
+            rewarded->Destroy();
+        }
+    }
+
+    // A handler that holds its own ad would keep it forever; Destroy lets go of it.
+    auto ad = InterstitialAd::Create(network(), "test/self");
+    ad->onClosed.Add([ad] { ad->LoadAd({}); });
+    std::weak_ptr<InterstitialAd> weak = ad;
+    ad->Destroy();
+    ad.reset();
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(AdNetworkTest, DestroyingAShownAdTakesItOffScreenWithoutAClosedEvent) {
@@ -377,7 +447,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"SmartTallScreen", AdSize::SmartBanner(), 1920, 1080, 1920, 90},
                       SizeCase{"MediumRectangle", AdSize::MediumRectangle(), 1280, 720, 300, 250},
                       SizeCase{"AdaptiveFullWidth", AdSize::LandscapeAnchoredAdaptive(AdSize::kFullWidth), 1280, 720, 1280, 90},
-                      SizeCase{"Adaptive320", AdSize::LandscapeAnchoredAdaptive(320), 1280, 720, 320, 50}),
+                      SizeCase{"Adaptive320", AdSize::LandscapeAnchoredAdaptive(320), 1280, 720, 320, 50},
+                      SizeCase{"SmartTinyWindow", AdSize::SmartBanner(), 320, 24, 320, 24},
+                      SizeCase{"AdaptiveShortWindow", AdSize::LandscapeAnchoredAdaptive(AdSize::kFullWidth), 100, 40, 100, 40},
+                      SizeCase{"AdaptiveHugeWidth", AdSize::LandscapeAnchoredAdaptive(2000000000), 2000000000, 720, 2000000000, 90}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdNetworkTest, HiddenBannersLeaveTheScreenAndComeBack) {

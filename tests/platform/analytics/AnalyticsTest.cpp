@@ -254,6 +254,34 @@ TEST_F(AnalyticsTest, UndeliveredEventsSurviveARestart) {
     EXPECT_NE(received[2]["session"], firstSession) << "each run has its own session";
 }
 
+// Quit asks the uploader to stop; when that comes between two batches (no request in
+// flight to abort) the uploader must not go on through the rest of the backlog first.
+TEST_F(AnalyticsTest, AStopBetweenBatchesSendsNothingMore) {
+    Start("http://127.0.0.1:" + std::to_string(test::LoopbackServer::ClosedPort()) + "/collect");
+    for (auto* name : {"a", "b", "c", "d", "e"}) analytics().LogEvent(name);
+    Stop();  // an offline run leaves a backlog
+
+    Collector collector;
+    Logger log;
+    log.SetSink([](const LogRecord&) {});
+    EventJournal journal(dir_.path(), log);
+    UploadPolicy policy;
+    policy.batchMaxEvents = 1;
+    auto url = Url::Parse(collector.Url());
+    ASSERT_TRUE(url);
+    {
+        EventUploader uploader(journal, *url, policy, log);
+        uploader.Stop();   // the stop lands where the loop is between requests
+        uploader.Start();  // the loop's next step
+    }
+    EXPECT_EQ(collector.attempts, 0) << "nothing is sent once stopping";
+    EXPECT_EQ(journal.deliveredOffset(), 0u);
+
+    EventUploader uploader(journal, *url, policy, log);
+    uploader.Start();
+    ASSERT_TRUE(Eventually([&] { return collector.Received().size() == 5; })) << "the backlog is kept for the next run";
+}
+
 TEST_F(AnalyticsTest, DamagedLinesArePassedOverWithALogLine) {
     std::ofstream(journal()) << "{\"event\":\"half a line";  // a crash mid-write
     Collector collector;

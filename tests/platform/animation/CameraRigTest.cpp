@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessFixture.h"
+#include "platform/CountingNew.h"
 #include "platform/animation/CameraRig.h"
 #include "platform/animation/VirtualCamera.h"
 
@@ -77,4 +78,35 @@ TEST_F(CameraRigTest, AFollowingCameraTracksItsTargetAndAimsAtItsLookAt) {
     EXPECT_EQ(RigPosition(), (Vector3{100, 3, 42}));
     Vector3 toTruck = (Vector3{100, 0, 50} - RigPosition()).normalized();
     EXPECT_NEAR(Vector3::Angle(rig->transform()->forward(), toTruck), 0.0f, 0.05f);
+}
+
+TEST_F(CameraRigTest, PlacingTheCameraEachFrameAllocatesNothing) {
+    Step();
+    b->set_priority(20);
+    Step();  // blending to B
+    ASSERT_TRUE(rig->isBlending());
+    const long long before = test::Allocations();
+    rig->LateUpdate();
+    rig->LateUpdate();
+    EXPECT_EQ(test::Allocations() - before, 0);
+    EXPECT_EQ(rig->activeVirtualCamera(), b);
+}
+
+TEST_F(CameraRigTest, LosingTheLiveCameraBlendsBackWhetherItIsDisabledOrDestroyed) {
+    for (bool destroy : {false, true}) {
+        VirtualCamera* cut = AddCamera(destroy ? "Destroyed" : "Disabled", {0, 0, 40}, 30);
+        rig->set_defaultBlendTime(0);
+        Step();
+        ASSERT_EQ(rig->activeVirtualCamera(), cut);
+        rig->set_defaultBlendTime(1.0f);
+        if (destroy)
+            Object::Destroy(cut->gameObject());
+        else
+            cut->set_enabled(false);
+        Step(2);
+        EXPECT_EQ(rig->activeVirtualCamera(), a) << (destroy ? "destroyed" : "disabled");
+        EXPECT_TRUE(rig->isBlending()) << (destroy ? "destroyed" : "disabled");
+        EXPECT_GT(RigPosition().z, 30.0f) << (destroy ? "destroyed" : "disabled");
+        Step(60);
+    }
 }

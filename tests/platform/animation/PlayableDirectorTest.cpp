@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,4 +118,51 @@ TEST_F(PlayableDirectorTest, AReceiverThatStopsTheCutsceneIsObeyed) {
     EXPECT_FALSE(director->playing());
     EXPECT_EQ(director->time(), 0.0);
     EXPECT_EQ(stops, 1);
+}
+
+TEST_F(PlayableDirectorTest, AReceiverThatEndsTheCutsceneStopsLaterMarkersOfTheSameAdvance) {
+    // One long advance passes both markers; the first receiver ends the cutscene.
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"stop", [this] { director->Stop(); }},
+        {"jump", [this] { director->set_time(0.2); }},
+        {"unload", [this] { engine().LoadSceneNow(99); }},
+    };
+    for (const Case& c : cases) {
+        director = Create("Intro")->AddComponent<PlayableDirector>();
+        director->set_duration(2.0);
+        director->AddSignal(0.5, "dialogue");
+        director->AddSignal(1.5, "skip");
+        int skips = 0;
+        director->BindSignal("dialogue", c.end);
+        director->BindSignal("skip", [&skips] { ++skips; });
+        director->Evaluate(1.8);
+        EXPECT_EQ(skips, 0) << c.what;
+    }
+}
+
+TEST_F(PlayableDirectorTest, AHugeStepOfALoopEndsAndKeepsThePlayheadInTheTimeline) {
+    director->set_wrapMode(PlayableDirector::WrapMode::Loop);
+    director->Play();
+    // Far more passes than any frame makes; each pass must not be walked one by one.
+    director->Evaluate(2.0e6 + 0.25);
+    EXPECT_TRUE(director->playing());
+    EXPECT_NEAR(director->time(), 0.25, 1e-6);
+    ASSERT_LT(fired.size(), 1000u);  // bounded work, not one pass per duration
+    EXPECT_GE(fired.size(), 1u);
+    director->Evaluate(1.0e300);  // finite, yet subtracting the duration changes nothing
+    EXPECT_GE(director->time(), 0.0);
+    EXPECT_LT(director->time(), 2.0);
+}
+
+TEST_F(PlayableDirectorTest, AStoppedListenerThatTearsTheSceneDownLetsTheOthersRunAndReport) {
+    director->AddStoppedListener([this](PlayableDirector&) { engine().LoadSceneNow(99); });
+    director->AddStoppedListener([](PlayableDirector&) { throw std::runtime_error("boom"); });
+    director->Play();
+    director->Stop();
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(Logged("a stopped listener failed: boom"));
 }

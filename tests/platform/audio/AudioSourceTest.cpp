@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "HeadlessFixture.h"
+#include "platform/CountingNew.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -149,4 +152,83 @@ TEST_F(AudioSourceTest, SpectrumIsZeroWhenNothingPlaysOrTheSizeIsWrong) {
     source->GetSpectrumData(odd.data(), 100, 0, FFTWindow::Triangle);
     EXPECT_TRUE(std::all_of(odd.begin(), odd.end(), [](float v) { return v == 0; }));
     EXPECT_TRUE(Logged("spectrum size 100 must be a power of two from 64 to 8192"));
+}
+
+TEST_F(AudioSourceTest, MixingAFrameAndReadingTheSpectrumAllocateNothing) {
+    source->set_clip(AudioClip::Tone("tone", 440, 2.0, 0.5f));
+    source->set_loop(true);
+    source->Play();
+    std::vector<float> out(800);
+    std::vector<float> bins(1024);
+    audio().Mix(out.data(), static_cast<int>(out.size()), 48000);  // opens the output
+    Step(3);
+    source->GetSpectrumData(bins, 0, FFTWindow::Hanning);
+    const long long before = test::Allocations();
+    for (int i = 0; i < 3; ++i) {
+        audio().Draw();  // the frame's mix, on the main thread
+        audio().Mix(out.data(), static_cast<int>(out.size()), 48000);  // the device thread's side
+        source->GetSpectrumData(bins, 0, FFTWindow::Hanning);
+    }
+    EXPECT_EQ(test::Allocations() - before, 0);
+    EXPECT_GT(*std::max_element(bins.begin(), bins.end()), 0.1f);
+}
+
+TEST_F(AudioSourceTest, TheOutputQueueStaysInOrderAcrossManyFramesAndDropsTheOldestWhenNotDrained) {
+    source->set_clip(AudioClip::Tone("tone", 440, 2.0, 0.5f));
+    source->set_loop(true);
+    source->Play();
+    std::vector<float> out(800);
+    audio().Mix(out.data(), 800, 48000);  // opens the output: half a second of queue
+    // Drain in pieces that do not match the frames, so the queue wraps many times.
+    std::vector<float> heard;
+    std::vector<float> piece(500);
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        for (int twice = 0; twice < 2; ++twice) {
+            int got = audio().Mix(piece.data(), 500, 48000);
+            heard.insert(heard.end(), piece.begin(), piece.begin() + got);
+        }
+    }
+    int got;
+    while ((got = audio().Mix(piece.data(), 500, 48000)) > 0) heard.insert(heard.end(), piece.begin(), piece.begin() + got);
+    EXPECT_EQ(heard.size(), 120u * 800u);  // every frame's sound, nothing lost
+    // A 440 Hz sine at 48 kHz moves at most 2π·440/48000 × 0.5 per sample: any
+    // jump means pieces came out of order.
+    float worst = 0;
+    for (size_t i = 1; i < heard.size(); ++i) worst = std::max(worst, std::fabs(heard[i] - heard[i - 1]));
+    EXPECT_LT(worst, 0.03f);
+    EXPECT_FALSE(Logged("the output is not drained"));
+
+    Step(60);  // a second with nobody draining
+    std::vector<float> all(48000);
+    EXPECT_EQ(audio().Mix(all.data(), 48000, 48000), 24000);
+    EXPECT_TRUE(Logged("the output is not drained; old sound was dropped"));
+}
+
+TEST(AudioClipValue, TimesPastTheEndReadSilenceHoweverFar) {
+    auto clip = AudioClip::Tone("tone", 440, 1.0, 0.5f);
+    for (double t : {1.0, 2.0, 1e12, 1e300, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN(), -1.0}) {
+        EXPECT_EQ(clip->ValueAt(t), 0.0f) << t;
+    }
+    EXPECT_NE(clip->ValueAt(0.25 / 440.0), 0.0f);  // inside, a quarter period in
+}
+
+TEST_F(AudioSourceTest, ADeviceAskingForAnImpossibleRateGetsSilenceNotSoundAtTheWrongRate) {
+    source->set_clip(AudioClip::Tone("tone", 440, 2.0, 0.5f));
+    source->set_loop(true);
+    source->Play();
+    std::vector<float> out(800, 9.0f);
+    audio().Mix(out.data(), 800, 48000);
+    Step();  // a frame of sound queued at 48 kHz
+    for (int rate : {0, -44100, 7999, 384001}) {
+        std::fill(out.begin(), out.end(), 9.0f);
+        EXPECT_EQ(audio().Mix(out.data(), 800, rate), 0) << rate;
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0; })) << rate;
+    }
+    auto lines = LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("the device asks for") != std::string::npos; }),
+              1);
+    EXPECT_EQ(audio().Mix(out.data(), 800, 48000), 800);  // the queued frame is still there
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessFixture.h"
@@ -214,6 +217,19 @@ TEST_F(LifecycleTest, PrefabCopiesWakeAsOneUnitAndGetFreshState) {
     EXPECT_TRUE(Logged("template is empty"));
 }
 
+TEST_F(LifecycleTest, AFailingTemplateLeavesNoHalfCopyAndLaterObjectsStillWake) {
+    Prefab broken("Broken", [](GameObject& root) {
+        root.AddComponent<Passive>();
+        throw std::out_of_range("no such table row");
+    });
+    EXPECT_THROW(Instantiate(broken), std::out_of_range);
+    EXPECT_FALSE(engine().activationSuspended());
+    auto* later = Create("Later")->AddComponent<Passive>();
+    EXPECT_EQ(later->awakes, 1) << "objects made after the failure wake as usual";
+    Step();
+    EXPECT_EQ(GameObject::Find("Broken(Clone)"), nullptr) << "the half-built copy is destroyed";
+}
+
 TEST_F(LifecycleTest, OnlyTypesWithPerFrameHooksAreListed) {
     auto before = engine().updates().Count(UpdateLists::kUpdate);
     Create("P")->AddComponent<Passive>();
@@ -239,6 +255,75 @@ TEST_F(LifecycleTest, HooksMayDestroyAndCreateWhileListsAreWalked) {
     // A component created during a frame starts in the next one.
     EXPECT_GE(Count("Spawned.Start"), 1u);
     EXPECT_EQ(Count("Victim.OnDestroy"), 1u);
+}
+
+// Last calls (OnDisable, OnDestroy) that create objects, add components or move
+// children while their object is being torn down: whatever they make must be torn
+// down too, never left in the per-frame lists or the scene pointing at freed memory.
+TEST_F(LifecycleTest, WhatLastCallsCreateGoesWithTheirObject) {
+    struct Ticker : Behaviour {
+        int* destroyed;
+        explicit Ticker(int* d) : destroyed(d) {}
+        void Update() override {}
+        void OnDestroy() override { ++*destroyed; }
+    };
+    struct LastCalls : Behaviour {
+        std::function<void(LastCalls&)> onDisable, onDestroy;
+        void Update() override {}
+        void OnDisable() override {
+            if (onDisable) std::exchange(onDisable, {})(*this);
+        }
+        void OnDestroy() override {
+            if (onDestroy) std::exchange(onDestroy, {})(*this);
+        }
+    };
+    struct Case {
+        const char* name;
+        bool byUnload;  // scene unload, else Destroy at the end of the frame
+        bool inDisable;
+        std::function<void(LastCalls&, int*)> act;
+        int tickerDestroys;
+    };
+    const std::vector<Case> cases{
+        {"unload: a new root object", true, false,
+         [](LastCalls&, int* d) { GameObject::Create("Debris")->AddComponent<Ticker>(d); }, 1},
+        {"unload: a new child", true, false,
+         [](LastCalls& c, int* d) { GameObject::Create("Debris", c.transform())->AddComponent<Ticker>(d); }, 1},
+        {"destroy: a new child", false, false,
+         [](LastCalls& c, int* d) { GameObject::Create("Debris", c.transform())->AddComponent<Ticker>(d); }, 1},
+        {"destroy: a new component", false, true,
+         [](LastCalls& c, int* d) { c.gameObject()->AddComponent<Ticker>(d); }, 1},
+        {"destroy: a torn-down child moved to the root", false, false,
+         [](LastCalls& c, int*) { c.transform()->GetChild(0)->SetParent(nullptr); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();  // fresh lists per case
+        engine().RegisterScene(8, "Other", [](Scene& s) { s.CreateGameObject("Other"); });
+        Step();
+        const size_t listed = engine().updates().Count(UpdateLists::kUpdate);
+        const int roots = scene().rootCount();
+        int tickerDestroys = 0;
+        GameObject* go = Create("Dying");
+        auto* last = go->AddComponent<LastCalls>();
+        if (std::string(c.name).find("torn-down child") != std::string::npos)
+            Create("Child", go->transform())->AddComponent<Ticker>(&tickerDestroys);
+        auto act = [&tickerDestroys, fn = c.act](LastCalls& self) { fn(self, &tickerDestroys); };
+        (c.inDisable ? last->onDisable : last->onDestroy) = act;
+        Step();
+        if (c.byUnload) {
+            engine().LoadSceneNow(8);
+        } else {
+            Object::Destroy(go);
+            Step();
+            EXPECT_EQ(scene().rootCount(), roots);
+        }
+        EXPECT_EQ(engine().updates().Count(UpdateLists::kUpdate), listed);
+        EXPECT_EQ(tickerDestroys, c.tickerDestroys);
+        Step(2);  // walks the lists and the scene: freed entries would show under ASan
+        EXPECT_EQ(GameObject::Find("Debris"), nullptr);
+        EXPECT_EQ(GameObject::Find("Child"), nullptr);
+    }
 }
 
 TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {

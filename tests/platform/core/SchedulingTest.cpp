@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,29 @@ TEST_F(SchedulingTest, RepeatingInvoke) {
     timed->CancelInvoke();
     Advance(1);
     EXPECT_EQ(timed->events.size(), 3u);
+}
+
+TEST_F(SchedulingTest, TimeValuesFromGameCodeNeverStopTheFrameOrPoisonTheClocks) {
+    struct Case {
+        float scale;
+        float stored;
+    };
+    for (Case c : {Case{2.5f, 2.5f}, Case{-1.0f, 0.0f}, Case{NAN, 0.0f}, Case{1e9f, 100.0f}, Case{INFINITY, 100.0f}}) {
+        SCOPED_TRACE(c.scale);
+        Time::set_timeScale(c.scale);
+        ASSERT_EQ(Time::timeScale(), c.stored);  // before stepping: an endless scale never ends its frame
+    }
+    // The same values written straight into the clocks, and frame times from a window's timer.
+    engine().time().timeScale = INFINITY;
+    Step();
+    EXPECT_EQ(engine().time().timeScale, 100.0f);
+    EXPECT_TRUE(std::isfinite(engine().time().time));
+    engine().time().timeScale = 1;
+    const double before = engine().time().unscaledTime;
+    engine().Step(INFINITY);
+    engine().Step(NAN);
+    engine().Step(-1);
+    EXPECT_EQ(engine().time().unscaledTime, before);
 }
 
 Sequence Script(Timed& t, bool& finished) {
@@ -201,6 +226,28 @@ TEST_F(SchedulingTest, UntilAndNestedSequences) {
     open = true;
     Step();
     EXPECT_EQ(order, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
+}
+
+TEST_F(SchedulingTest, AThrowingConditionIsLoggedAndEndsOnlyItsOwnSequence) {
+    int ticks = 0;
+    bool after = false;
+    auto faulty = [&]() -> Sequence {
+        co_await Until([]() -> bool { throw std::runtime_error("no such panel"); });
+        after = true;
+    };
+    auto ticker = [&]() -> Sequence {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    };
+    timed->StartCoroutine(faulty());
+    timed->StartCoroutine(ticker());
+    EXPECT_NO_THROW(Step(3));
+    EXPECT_TRUE(Logged("no such panel"));
+    EXPECT_FALSE(after);
+    EXPECT_EQ(ticks, 4) << "the other sequence goes on every frame";
+    EXPECT_EQ(engine().scheduler().SequenceCount(timed), 1u) << "the faulty one is dropped";
 }
 
 TEST_F(SchedulingTest, DestroyingTheOwnerDropsItsSequences) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "HeadlessFixture.h"
+#include "platform/CountingNew.h"
 #include "platform/input/Gestures.h"
 #include "platform/input/InputSystem.h"
 
@@ -77,4 +78,52 @@ TEST_F(GesturesTest, ThreeFingersAreNotAPinch) {
     Step();
     Spread(260);
     ASSERT_EQ(events.size(), 0u);
+}
+
+TEST_F(GesturesTest, ListenersSubscribedDuringADispatchWaitForTheNextOne) {
+    Gestures& g = *Gestures::Current();
+    int self = 0, added = 0;
+    Gestures::SubscriptionId selfId = 0;
+    selfId = g.SubscribePinch([&](const Gestures::PinchEvent&) {
+        ++self;
+        g.UnsubscribePinch(selfId);
+        g.SubscribePinch([&](const Gestures::PinchEvent&) { ++added; });
+    });
+    Spread(250);
+    EXPECT_EQ(self, 1);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(events.size(), 1u);  // the fixture's listener, subscribed before
+    Spread(300);
+    EXPECT_EQ(self, 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST(GesturesFrame, RecognisingAndDispatchingAPinchAllocatesNothing) {
+    Gestures g;  // no engine: nothing traced
+    int heard = 0;
+    g.SubscribePinch([&heard](const Gestures::PinchEvent&) { ++heard; });
+    g.SubscribePinch([&heard](const Gestures::PinchEvent&) { ++heard; });
+    std::vector<Touch> touches(3);
+    touches[0] = {0, TouchPhase::Moved, {100, 100}, {-10, 0}};
+    touches[1] = {1, TouchPhase::Ended, {400, 400}, {}};  // lifted: not on the screen
+    touches[2] = {2, TouchPhase::Moved, {200, 100}, {10, 0}};
+    const long long before = test::Allocations();
+    g.Update(touches);
+    g.Update(touches);
+    EXPECT_EQ(test::Allocations() - before, 0);
+    EXPECT_EQ(heard, 4);
+    EXPECT_TRUE(g.pinching());
+}
+
+TEST(GesturesFrame, FingersTooFarApartToMeasureGiveNoPinch) {
+    Gestures g;
+    std::vector<Gestures::PinchEvent> heard;
+    g.SubscribePinch([&heard](const Gestures::PinchEvent& e) { heard.push_back(e); });
+    const float far = 3.0e38f;  // finite, but the distance overflows
+    std::vector<Touch> touches = {{0, TouchPhase::Moved, {-far, -far}, {-1.0e37f, 0}},
+                                  {1, TouchPhase::Moved, {far, far}, {1.0e37f, 0}}};
+    g.Update(touches);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(g.pinching());
 }

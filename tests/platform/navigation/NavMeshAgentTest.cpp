@@ -227,6 +227,41 @@ TEST_F(NavMeshAgentTest, CrowdGrowsPastItsFirstSize) {
     EXPECT_GE(nav->crowd().capacity(), placed);
 }
 
+// The agent that makes the crowd grow brings its area mask into the bigger crowd.
+TEST_F(NavMeshAgentTest, AgentThatGrowsTheCrowdKeepsItsAreaMask) {
+    nav->Clear();
+    for (GameObject* root : scene().GetRootGameObjects()) Object::Destroy(root);
+    Step();
+    AddGround({0, 0, 0}, 20, 20);
+    AddGround({0, 0, 12}, 20, 4, 5);  // a strip of area 5 along z 10..14
+    ASSERT_TRUE(nav->BakeNow(scene()));
+    const int first = nav->crowd().capacity();
+    for (int i = 0; i < first; ++i)
+        AddAgent({-9.0f + 1.5f * static_cast<float>(i % 12), 0, -9.0f + 1.5f * static_cast<float>(i / 12)});
+    ASSERT_TRUE(nav->crowd().full());
+
+    const int mask = ~(1 << 5);
+    GameObject* go = Create("Picky");
+    go->SetActive(false);
+    go->transform()->set_position({0, 0, 8});
+    auto* picky = go->AddComponent<NavMeshAgent>();
+    picky->set_areaMask(mask);
+    go->SetActive(true);
+    ASSERT_TRUE(picky->isOnNavMesh());
+    ASSERT_GT(nav->crowd().capacity(), first);
+
+    const dtCrowdAgent* found = nullptr;
+    for (int i = 0; i < nav->crowd().capacity() && !found; ++i) {
+        const dtCrowdAgent* a = nav->crowd().Agent(i);
+        if (a && a->params.userData == picky) found = a;
+    }
+    ASSERT_NE(found, nullptr);
+    const dtQueryFilter* filter = nav->crowd().Filter(found->params.queryFilterType);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_NE(nav->data()->FlagsForMask(mask), nav->data()->FlagsForMask(NavMesh::AllAreas));
+    EXPECT_EQ(filter->getIncludeFlags(), nav->data()->FlagsForMask(mask));
+}
+
 TEST(NavMeshWithoutServiceTest, QueriesAndAgentsFailWithALogLine) {
     Engine engine;
     engine.log().SetCapture(true);

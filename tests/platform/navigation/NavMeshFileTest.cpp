@@ -3,6 +3,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -135,7 +137,28 @@ INSTANTIATE_TEST_SUITE_P(
                    nodes[0].i = -1000000;
                    Reseal(b);
                },
-               "bounding-volume node 0 points outside"}),
+               "bounding-volume node 0 points outside"},
+        Damage{"TileBoundsInsideOut",
+               [](auto& b) {
+                   auto* h = reinterpret_cast<dtMeshHeader*>(FirstTile(b));
+                   std::swap(h->bmin[0], h->bmax[0]);
+                   Reseal(b);
+               },
+               "tile bounds or their bounding-volume scale are damaged"},
+        Damage{"TreeScalePastSixteenBits",
+               [](auto& b) {
+                   reinterpret_cast<dtMeshHeader*>(FirstTile(b))->bvQuantFactor = 1e6f;
+                   Reseal(b);
+               },
+               "tile bounds or their bounding-volume scale are damaged"},
+        Damage{"TileCoordinateAtTheIntegerLimit",
+               [](auto& b) {
+                   reinterpret_cast<dtMeshHeader*>(FirstTile(b))->x = std::numeric_limits<int>::max();
+                   reinterpret_cast<NavMeshFile::TileRecord*>(b.data() + sizeof(NavMeshFile::Header))->x =
+                       std::numeric_limits<int>::max();
+                   Reseal(b);
+               },
+               "tile coordinates (2147483647"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavMeshFileTest, MissingFileIsAnError) {

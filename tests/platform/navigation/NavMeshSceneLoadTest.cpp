@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -79,6 +80,80 @@ TEST_F(NavMeshSceneLoadTest, ImmediateLoadBakesAndLeavingTheSceneDropsIt) {
     EXPECT_TRUE(nav->hasNavMesh());
     EXPECT_TRUE(LevelAnswers());
     engine().LoadSceneNow(kMenu);
+    EXPECT_FALSE(nav->hasNavMesh());
+    EXPECT_FALSE(LevelAnswers());
+}
+
+// A load that is cut short while its bake runs on a worker leaves no trace of
+// that bake: not after another load, not after the engine shuts down.
+TEST_F(NavMeshSceneLoadTest, LoadCutShortDuringItsBakeLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        std::function<void()> interrupt;
+        bool levelAnswers;  // once the interruption has settled
+    };
+    const Case cases[] = {
+        {"MenuLoadedAtOnce", [this] { engine().LoadSceneNow(kMenu); }, false},
+        {"LevelLoadedAgain",
+         [this] {
+             auto again = engine().LoadSceneAsync(kLevel);
+             StepUntilReady(*again);
+             Step();
+             ASSERT_TRUE(again->isDone());
+         },
+         true},
+        {"EngineShutDown", [this] { engine().Shutdown(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().CreateEmptyScene("Before");
+        auto op = engine().LoadSceneAsync(kLevel);
+        Step();  // builds the level and starts its bake
+        c.interrupt();
+        for (int i = 0; i < 3; ++i) Step();
+        EXPECT_EQ(nav->hasNavMesh(), c.levelAnswers);
+        EXPECT_EQ(LevelAnswers(), c.levelAnswers);
+        EXPECT_FALSE(op->isDone()) << "the first load never switches";
+    }
+}
+
+// What the level's code does to the navmesh right after the load (before any
+// frame or query) is what stays: the bake of the load must not replace it later.
+TEST_F(NavMeshSceneLoadTest, ExplicitChangeRightAfterTheLoadIsKept) {
+    // A different navmesh on file: one small ground, no wall.
+    {
+        Scene other(kMenu, "Other");
+        AddGround({30, 0, 30}, 6, 6, 0, &other);
+        ASSERT_TRUE(nav->BakeNow(other));
+        ASSERT_TRUE(nav->Save(dataDir() / "other.navmesh"));
+        nav->Clear();
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool levelAnswers;
+        bool hasNavMesh;
+    };
+    const Case cases[] = {
+        {"Clear", [this] { nav->Clear(); }, false, false},
+        {"Load", [this] { ASSERT_TRUE(nav->Load(dataDir() / "other.navmesh")); }, false, true},
+        {"BakeNow", [this] { ASSERT_TRUE(nav->BakeNow(*engine().activeScene())); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().LoadSceneNow(kLevel);
+        c.change();
+        Step();
+        EXPECT_EQ(nav->hasNavMesh(), c.hasNavMesh);
+        EXPECT_EQ(LevelAnswers(), c.levelAnswers);
+    }
+}
+
+// A scene that is left before anything asked for its navmesh takes its bake along.
+TEST_F(NavMeshSceneLoadTest, LeavingTheSceneBeforeItsBakeIsTakenDropsIt) {
+    engine().LoadSceneNow(kLevel);
+    Scene* level = engine().activeScene();
+    nav->SceneUnloading(*level);
     EXPECT_FALSE(nav->hasNavMesh());
     EXPECT_FALSE(LevelAnswers());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,14 @@ TEST_F(NodeGraphTest, UnreachableNodeGivesAnEmptyPathWithoutComplaint) {
     int lonely = graph.AddNode({50, 0, 50});
     EXPECT_TRUE(graph.ShortestPath(a, lonely).empty());
     EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(NodeGraphTest, HeavyLinksStillLeadToTheEnd) {
+    const float heavy = std::numeric_limits<float>::max() * 0.75f;
+    int x = graph.AddNode({0, 0, 0}), y = graph.AddNode({1, 0, 0}), z = graph.AddNode({2, 0, 0});
+    ASSERT_TRUE(graph.Connect(x, y, heavy));
+    ASSERT_TRUE(graph.Connect(y, z, heavy));
+    EXPECT_EQ(graph.ShortestPath(x, z), (std::vector<int>{x, y, z})) << "reachable, however costly";
 }
 
 TEST_F(NodeGraphTest, StartIsTheEnd) {

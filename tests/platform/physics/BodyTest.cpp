@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/Physics.h"
@@ -295,6 +297,31 @@ TEST_F(PhysicsTest, CompoundBodyOfChildCollidersLandsAndReportsToBothObjects) {
     EXPECT_EQ(hit.gameObject, right);
     EXPECT_EQ(hit.rigidbody, rb);
     EXPECT_EQ(hit.transform, cart->transform());
+}
+
+TEST_F(PhysicsTest, ABodyWhoseOnlyColliderWasDestroyedCanStillBeChangedBeforeTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody&)> change;
+    };
+    const Case cases[] = {
+        {"mass", [](Rigidbody& rb) { rb.set_mass(3.0f); }},
+        {"kinematic and back", [](Rigidbody& rb) { rb.set_isKinematic(true); rb.set_isKinematic(false); }},
+    };
+    Ground();
+    for (const Case& c : cases) {
+        Rigidbody* rb = Crate(std::string("Crate ") + c.what, Vector3(0, 0.5f, 0));
+        Steps(5);
+        ASSERT_NEAR(rb->transform()->position().y, 0.5f, 0.05f) << c.what;
+        Object::Destroy(rb->GetComponent<BoxCollider>());
+        Steps(1);  // gone at the end of this frame; the body still holds the old shape
+        c.change(*rb);
+        Steps(10);
+        // Without a collider nothing holds the body up.
+        EXPECT_LT(rb->transform()->position().y, 0.3f) << c.what;
+        Object::Destroy(rb->gameObject());
+        Steps(1);
+    }
 }
 
 TEST_F(PhysicsTest, ScaleOfTheTransformScalesTheShape) {

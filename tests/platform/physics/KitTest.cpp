@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -249,6 +250,32 @@ TEST_F(CharacterTest, IsStoppedByAWall) {
     float z = walker->transform()->position().z;
     EXPECT_LT(z, 2.75f - 0.30f);
     EXPECT_GT(z, 2.75f - 0.45f);
+}
+
+TEST_F(CharacterTest, BrokenStepAndSnapDistancesStillLeaveItSolid) {
+    struct Case {
+        const char* name;
+        float stepOffset, groundSnap;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Case c : {Case{"no step", 0.0f, 0.3f}, Case{"step NaN", nan, 0.3f}, Case{"step infinite", inf, 0.3f}, Case{"snap NaN", 0.3f, nan},
+                   Case{"snap infinite", 0.3f, inf}}) {
+        GameObject* wall = Wall("Wall", Vector3(0, 1.5f, 3.0f), Vector3(10, 3, 0.5f));
+        walker->transform()->set_position(Vector3::zero());
+        mover->stepOffset = c.stepOffset;
+        mover->groundSnap = c.groundSnap;
+        mover->SetInput(1, 0);
+        const int errorsBefore = ErrorCount();
+        Steps(100);
+        Vector3 p = walker->transform()->position();
+        EXPECT_LT(p.z, 2.75f - 0.30f) << c.name << ": the wall still stops it";
+        EXPECT_NEAR(p.y, 0.0f, 0.01f) << c.name << ": it still stands on the ground";
+        EXPECT_TRUE(mover->isGrounded()) << c.name;
+        EXPECT_EQ(ErrorCount(), errorsBefore) << c.name << ": no query was given a broken value";
+        Object::Destroy(wall);
+        Steps(1);
+    }
 }
 
 TEST_F(CharacterTest, SlidesAlongAWallMetAtAnAngle) {

@@ -74,6 +74,20 @@ TEST_F(RayTest, TriggersAreHitUnlessTheQueryOrTheWorldSaysOtherwise) {
     EXPECT_EQ(hit.gameObject->name(), "Mist");
 }
 
+TEST_F(RayTest, AShortButNonZeroDirectionStillCasts) {
+    // Directions need not be unit length: one of a few micrometres is still a direction.
+    const Vector3 shortForward(0, 0, 4e-6f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), shortForward, hit, 100.0f, kAllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.gameObject->name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_EQ(Physics::RaycastAll(Vector3::zero(), shortForward, 100.0f).size(), 4u);
+    ASSERT_TRUE(Physics::SphereCast(Vector3::zero(), 0.5f, shortForward, hit, 100.0f, kAllLayers,
+                                    QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.gameObject->name(), "Near");
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
 TEST_F(RayTest, RaycastAllListsEveryColliderNearestFirst) {
     auto hits = Physics::RaycastAll(Ray{Vector3::zero(), Vector3::forward()}, 100.0f);
     ASSERT_EQ(hits.size(), 4u);
@@ -137,6 +151,22 @@ TEST_F(PhysicsTest, MeshColliderIsSolidGround) {
     EXPECT_EQ(hit.gameObject, road);
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
     EXPECT_GT(hit.normal.y, 0.99f);
+}
+
+TEST_F(PhysicsTest, AMirroredMeshColliderIsMirroredToo) {
+    // A ramp off to +x, rising toward +x; a scale of -1 on x puts it at -x, rising toward -x.
+    auto ramp = std::make_shared<Mesh>();
+    ramp->vertices = {Vector3(1, 0, -1), Vector3(3, 2, -1), Vector3(3, 2, 1), Vector3(1, 0, 1)};
+    ramp->indices = {0, 1, 2, 0, 2, 3};
+    GameObject* go = At("Ramp", Vector3::zero());
+    go->transform()->set_localScale(Vector3(-1, 1, 1));
+    go->AddComponent<MeshCollider>()->set_sharedMesh(ramp);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vector3(2.5f, 10, 0), Vector3::down(), hit, 20.0f));
+    ASSERT_TRUE(Physics::Raycast(Vector3(-2.5f, 10, 0), Vector3::down(), hit, 20.0f));
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+    EXPECT_EQ(hit.gameObject, go);
+    EXPECT_NEAR(go->GetComponent<MeshCollider>()->bounds().center.x, -2.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, MeshColliderOnADynamicBodyIsLeftOutWithAnError) {

@@ -128,6 +128,42 @@ TEST_F(TriggerTest, DisablingTheZoneInsideEnterIsSafe) {
     EXPECT_EQ(zoneLog->Count("TriggerExit") + visitorLog->Count("TriggerExit"), 0);
 }
 
+TEST_F(TriggerTest, AColliderThatLeavesAndRejoinsInsideACallbackGetsNoExitForItsOldOverlaps) {
+    // The visitor sits in a second zone (created last, so that pair is delivered
+    // after the first zone's pair), then moves into the first zone: one step has
+    // the first zone's enter and the second zone's exit.
+    GameObject* late = Wall("Late", Vector3(5, 0, 0), Vector3(2, 2, 2), true);
+    Recorder* lateLog = Record(late);
+    MoveVisitor(Vector3(5, 0, 0));
+    Steps(2);
+    ASSERT_EQ(lateLog->Count("TriggerEnter"), 1);
+    ASSERT_EQ(lateLog->Count("TriggerStay"), 1);
+
+    struct Case {
+        const char* how;
+        std::function<void(Collider&)> leaveAndRejoin;
+    };
+    const Case cases[] = {
+        {"disable and enable", [](Collider& c) { c.set_enabled(false); c.set_enabled(true); }},
+        {"hide and show", [](Collider& c) { c.gameObject()->SetActive(false); c.gameObject()->SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        lateLog->Clear();
+        zoneLog->onTriggerEnter = c.leaveAndRejoin;
+        MoveVisitor(Vector3::zero());
+        Steps(1);
+        EXPECT_EQ(zoneLog->Count("TriggerEnter"), 1) << c.how;
+        EXPECT_EQ(lateLog->Count("TriggerExit"), 0) << c.how << ": leaving ended the overlap without an exit";
+        // Back into the second zone for the next case: a fresh enter.
+        zoneLog->onTriggerEnter = nullptr;
+        zoneLog->Clear();
+        MoveVisitor(Vector3(5, 0, 0));
+        Steps(2);
+        EXPECT_EQ(lateLog->Count("TriggerEnter"), 1) << c.how;
+        zoneLog->Clear();
+    }
+}
+
 TEST_F(TriggerTest, AnExceptionInACallbackIsLoggedAndDeliveryGoesOn) {
     zoneLog->onTriggerEnter = [](Collider&) { throw std::runtime_error("boom"); };
     MoveVisitor(Vector3::zero());
@@ -201,6 +237,30 @@ TEST_F(PhysicsTest, TriggerOnAChildOfABodyReportsToTheChildAndTheBody) {
     EXPECT_EQ(postLog->log.front().other, "Sensor");
     // The sensor never reports the car it is part of.
     for (auto& e : sensorLog->log) EXPECT_NE(e.other, "Car");
+}
+
+TEST_F(PhysicsTest, ATriggerOnAChildOfABodyFollowsItsObjectsLayer) {
+    world().IgnoreLayerCollision(8, 9);
+    GameObject* car = At("Car", Vector3(0, 0.5f, 0));
+    AddBox(car, Vector3(1, 1, 1));
+    Body(car, 1.0f, true);
+    GameObject* sensor = Create("Sensor", car->transform());
+    sensor->transform()->set_localPosition(Vector3(0, 0, 3));
+    AddBox(sensor, Vector3(1, 1, 2), true);
+    Recorder* sensorLog = Record(sensor);
+    GameObject* post = Wall("Post", Vector3(0, 0.5f, 3), Vector3(0.5f, 1, 0.5f));
+    post->set_layer(9);
+    Steps(2);
+    ASSERT_EQ(sensorLog->Count("TriggerEnter"), 1);
+    ASSERT_EQ(sensorLog->Count("TriggerStay"), 1);
+
+    sensor->set_layer(8);  // a layer that ignores the post's
+    Steps(2);
+    EXPECT_EQ(sensorLog->Count("TriggerExit"), 1);
+    EXPECT_EQ(sensorLog->Count("TriggerStay"), 1);
+    sensor->set_layer(0);
+    Steps(1);
+    EXPECT_EQ(sensorLog->Count("TriggerEnter"), 2);
 }
 
 TEST_F(PhysicsTest, DisablingARigidbodyLeavesItsCollidersStatic) {

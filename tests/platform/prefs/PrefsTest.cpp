@@ -2,7 +2,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "HeadlessFixture.h"
 #include "platform/services/prefs/PlayerPrefs.h"
@@ -59,6 +62,49 @@ TEST_F(PrefsTest, WritesReachTheFileAtSaveAndSceneSwitchesOnly) {
     EXPECT_EQ(ReadRaw("name"), "string:it's \"quoted\"");
 }
 
+TEST_F(PrefsTest, UnusualFloatsRoundTripAndNeverBlockOtherSaves) {
+    const float cases[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
+                           -0.0f, std::numeric_limits<float>::max()};
+    for (size_t i = 0; i < std::size(cases); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), cases[i]);
+    PlayerPrefs::SetInt("Coins", 250);
+    EXPECT_TRUE(engine().GetService<Prefs>()->Save());
+    EXPECT_EQ(ReadRaw("Coins"), "int:250") << "one odd value must not hold back the rest";
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 250);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i]);
+        float back = PlayerPrefs::GetFloat("f" + std::to_string(i), 123.0f);
+        if (std::isnan(cases[i])) {
+            EXPECT_TRUE(std::isnan(back));
+        } else {
+            EXPECT_EQ(back, cases[i]);
+            EXPECT_EQ(std::signbit(back), std::signbit(cases[i]));
+        }
+    }
+}
+
+// Rows another program (the sqlite3 shell, a save editor) put in the file.
+TEST_F(PrefsTest, RowsWrittenByOtherProgramsAreCheckedWhenLoaded) {
+    engine().GetService<Prefs>()->Shutdown();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('big', 'int', 1099511627776), ('huge', 'float', 1e300), "
+                           "('nan', 'float', 'NaN'), ('half', 'float', '0.5'), ('ok', 'int', 7)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("big", -1), -1);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("huge", -1.0f), -1.0f) << "outside the range of a float";
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("half"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("ok"), 7);
+    EXPECT_TRUE(Logged("\"big\""));
+    EXPECT_TRUE(Logged("\"huge\""));
+}
+
 TEST_F(PrefsTest, ValuesSurviveANewEngineOnTheSameFolder) {
     PlayerPrefs::SetInt("Coins", 250);
     PlayerPrefs::SetFloat("f", -2.25f);
@@ -109,6 +155,31 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndPlayGoesOnEmpty) {
     PlayerPrefs::SetInt("Coins", 7);
     Restart();
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 7) << "the fresh store works";
+}
+
+TEST_F(PrefsTest, ADamagedFileKeepsItsWriteAheadLogBesideIt) {
+    engine().GetService<Prefs>()->Shutdown();
+    // What a crash can leave: the newest saves still in the log beside a damaged file.
+    auto write = [](const std::filesystem::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    };
+    write(file(), std::string(4096, '\x5a'));
+    const std::string log(1024, '\x42');
+    write(dataDir() / "prefs.sqlite3-wal", log);
+    Restart();
+    ASSERT_TRUE(Logged("was damaged"));
+    std::filesystem::path aside;
+    for (auto& e : std::filesystem::directory_iterator(dataDir())) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("prefs.sqlite3.damaged-", 0) == 0 && name.find("-wal") == std::string::npos) aside = e.path();
+    }
+    ASSERT_FALSE(aside.empty());
+    auto asideLog = aside;
+    asideLog += "-wal";
+    ASSERT_TRUE(std::filesystem::exists(asideLog)) << "the log goes with the file it belongs to";
+    std::ifstream in(asideLog, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), log);
 }
 
 TEST_F(PrefsTest, WritesAndSavesAreTraced) {

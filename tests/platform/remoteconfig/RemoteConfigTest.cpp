@@ -159,6 +159,20 @@ TEST_F(RemoteConfigTest, DamagedSavedConfigurationIsMovedAside) {
     EXPECT_EQ(config().GetString(kKey), "");
 }
 
+// The saved fetch time is read from a file like any other outside input: one from the
+// future, or far off either way, leaves the cache of unknown age and the server is asked.
+TEST_F(RemoteConfigTest, ASavedFetchTimeOutOfRangeMeansTheServerIsAsked) {
+    for (const char* fetchedAt : {"-9223372036854775808", "9223372036854775807", "-1000", "18446744073709551615"}) {
+        std::ofstream(dataDir() / RemoteConfigStore::kFileName)
+            << R"({"fetchedAt": )" << fetchedAt << R"(, "values": {"GameConfigData": "saved"}})";
+        const int before = hits;
+        UseUrl(server.Url("/config"));
+        EXPECT_EQ(config().GetString(kKey), "saved") << fetchedAt;
+        EXPECT_TRUE(FetchNow(1e9).succeeded()) << fetchedAt;
+        EXPECT_EQ(hits, before + 1) << fetchedAt;
+    }
+}
+
 struct FailureCase {
     const char* name;
     const char* path;  // on the test server; "down": a closed port; "": no address

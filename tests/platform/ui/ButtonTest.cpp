@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "HeadlessFixture.h"
@@ -139,4 +140,14 @@ TEST_F(ButtonTest, SelectingAButtonClearsTheOthers) {
     second->Select();
     EXPECT_FALSE(ok->selected());
     EXPECT_TRUE(second->selected());
+}
+
+TEST_F(ButtonTest, ABindingThatTearsTheSceneDownLetsTheOthersRunAndReport) {
+    // The scene (button and menu with it) is released at once; the bindings after
+    // that still run against a button that must stay readable.
+    ok->RemoveAllListeners();
+    ok->AddListener([this] { engine().LoadSceneNow(99); });
+    ok->AddListener([] { throw std::runtime_error("boom"); });
+    EXPECT_TRUE(UI::Press("Canvas/Panel/OkButton"));
+    EXPECT_TRUE(Logged("a click binding failed: boom"));
 }

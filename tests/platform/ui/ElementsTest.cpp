@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "HeadlessFixture.h"
@@ -85,4 +86,12 @@ TEST_F(ElementsTest, RectSizeSpansTheParentBetweenItsAnchors) {
     EXPECT_EQ(child->size(), (Vector2{380, 400}));
     child->set_pivot({kNaN, 0});
     EXPECT_EQ(child->pivot(), (Vector2{0.5f, 0.5f}));
+}
+
+TEST_F(ElementsTest, ASliderListenerThatTearsTheSceneDownLetsTheOthersRunAndReport) {
+    Slider* volume = Create("VolumeSlider")->AddComponent<Slider>();
+    volume->AddListener([this](float) { engine().LoadSceneNow(99); });
+    volume->AddListener([](float) { throw std::runtime_error("boom"); });
+    volume->set_value(0.5f);
+    EXPECT_TRUE(Logged("a listener failed: boom"));
 }

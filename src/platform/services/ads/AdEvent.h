@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -8,7 +9,7 @@ namespace fh {
 
 // A list of handlers for one ad event. Handlers are removed by the token Add returned.
 // Invoke runs a copy of the list, so a handler may add or remove handlers (or drop the
-// ad) while it runs.
+// ad) while it runs; a handler removed meanwhile, or cleared by Destroy, is not called.
 template <class... Args>
 class AdEvent {
 public:
@@ -29,10 +30,15 @@ public:
 
     void Invoke(Args... args) const {
         auto copy = handlers_;
-        for (auto& entry : copy) entry.second(args...);
+        for (auto& entry : copy)
+            if (Has(entry.first)) entry.second(args...);
     }
 
 private:
+    bool Has(Token token) const {
+        return std::any_of(handlers_.begin(), handlers_.end(), [token](const auto& entry) { return entry.first == token; });
+    }
+
     std::vector<std::pair<Token, Handler>> handlers_;
     Token lastToken_ = 0;
 };

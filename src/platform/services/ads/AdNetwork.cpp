@@ -170,7 +170,11 @@ void AdNetwork::RunViewer(double t) {
     const std::uint64_t id = fullScreen_->id;
     const double shownFor = t - fullScreen_->shownAt;
     const FullScreenShow& show = fullScreen_->show;
-    if (show.rewarded && !fullScreen_->rewardEarned && shownFor >= show.watchSeconds) {
+    // A viewer who closes early has watched only that long, even when one long frame
+    // (a hitch, a stay in the background) carries the clock past the end.
+    const double watched =
+        viewer_.mode == ViewerPolicy::Mode::CloseAfter ? std::min(shownFor, viewer_.closeAfterSeconds) : shownFor;
+    if (show.rewarded && !fullScreen_->rewardEarned && watched >= show.watchSeconds) {
         fullScreen_->rewardEarned = true;
         TraceCall("{} {} reward earned: {:g} {}", AdFormatName(show.format), Quoted(show.adUnitId), show.reward.amount,
                   show.reward.type);

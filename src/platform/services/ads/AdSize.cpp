@@ -10,15 +10,18 @@ AdRect AdSize::Resolve(int screenWidth, int screenHeight) const {
     screenWidth = std::max(screenWidth, 1);
     screenHeight = std::max(screenHeight, 1);
     int width = width_ == kFullWidth ? screenWidth : std::clamp(width_, 1, screenWidth);
+    // No size is taller than the screen, however small the window.
     switch (type_) {
         case Type::SmartBanner:
             // Taller strips on taller screens, as phone banners do.
-            return {0, 0, screenWidth, screenHeight <= 400 ? 32 : screenHeight <= 720 ? 50 : 90};
+            return {0, 0, screenWidth, std::min(screenHeight <= 400 ? 32 : screenHeight <= 720 ? 50 : 90, screenHeight)};
         case Type::MediumRectangle:
             return {0, 0, std::min(300, screenWidth), std::min(250, screenHeight)};
-        case Type::AnchoredAdaptive:
+        case Type::AnchoredAdaptive: {
             // An adaptive strip scales with the width, within the usual 50..90 band.
-            return {0, 0, width, std::clamp(width * 50 / 320, 50, std::min(90, screenHeight))};
+            const long long scaled = static_cast<long long>(width) * 50 / 320;
+            return {0, 0, width, static_cast<int>(std::min<long long>(std::clamp(scaled, 50LL, 90LL), screenHeight))};
+        }
     }
     return {};
 }

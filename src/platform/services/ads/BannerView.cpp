@@ -53,6 +53,10 @@ void BannerView::Hide() {
 void BannerView::Destroy() {
     AdNetwork::TraceCall("banner {} destroy", AdNetwork::Quoted(adUnitId_));
     destroyed_ = true;
+    // Nothing more is said, not even to handlers still queued behind the one destroying it,
+    // and what the handlers hold (often the banner itself) is let go.
+    onLoaded.Clear();
+    onFailedToLoad.Clear();
 }
 
 }  // namespace fh

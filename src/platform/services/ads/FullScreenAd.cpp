@@ -10,6 +10,7 @@ void FullScreenAd::Destroy() {
     if (state_ == State::OnScreen)
         if (AdNetwork* network = link_.get()) network->Dismiss(shownId_);
     state_ = State::Destroyed;
+    DropHandlers();
 }
 
 void FullScreenAd::StartLoad(const AdRequest& request, bool keepAlive, LoadDone done) {

@@ -38,6 +38,9 @@ protected:
     void StartLoad(const AdRequest& request, bool keepAlive, LoadDone done);
     // Shows the loaded ad; false (traced) when not loaded or the screen is taken.
     bool Present(std::function<void(const AdReward&)> onReward, std::function<void()> onClosed);
+    // Destroy clears the format's event handlers: none runs afterwards, not even one queued
+    // behind the handler that destroyed the ad, and what they hold is let go.
+    virtual void DropHandlers() {}
 
 private:
     enum class State { Idle, Loading, Loaded, OnScreen, Closed, Destroyed };

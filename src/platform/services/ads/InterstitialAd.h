@@ -21,6 +21,7 @@ public:
 
 private:
     using FullScreenAd::FullScreenAd;
+    void DropHandlers() override { onLoaded.Clear(); onFailedToLoad.Clear(); onClosed.Clear(); }
 };
 
 }  // namespace fh

@@ -23,6 +23,7 @@ public:
 
 private:
     using FullScreenAd::FullScreenAd;
+    void DropHandlers() override { onLoaded.Clear(); onFailedToLoad.Clear(); onClosed.Clear(); onUserEarnedReward.Clear(); }
 };
 
 }  // namespace fh

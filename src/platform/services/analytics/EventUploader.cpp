@@ -71,7 +71,9 @@ void EventUploader::Stop() {
 
 void EventUploader::Loop() {
     double backoff = policy_.retryInitialSeconds;
-    for (;;) {
+    // Checked before every request, not only while waiting: with a backlog the loop goes
+    // from one successful batch to the next, and quit must not wait for all of them.
+    while (!Stopping()) {
         EventJournal::Batch batch = journal_.ReadUndelivered(policy_.batchMaxEvents);
         if (batch.skipped > 0)
             log_.Log(LogLevel::Warning, fmt::format("Analytics: {} damaged line(s) in {} passed over", batch.skipped,
@@ -95,6 +97,11 @@ void EventUploader::Loop() {
         if (!WaitFor(backoff)) return;
         backoff = std::min(backoff * 2, policy_.retryMaxSeconds);
     }
+}
+
+bool EventUploader::Stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 bool EventUploader::Deliver(const EventJournal::Batch& batch, std::string* error) {

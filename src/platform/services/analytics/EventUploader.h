@@ -47,6 +47,7 @@ public:
 private:
     void Loop();
     bool Deliver(const EventJournal::Batch& batch, std::string* error);
+    bool Stopping();
     bool WaitForWake();               // false once stopping
     bool WaitFor(double seconds);     // false once stopping; new lines do not cut it short
     void NoteFailure(const std::string& error, double retryIn);

@@ -17,7 +17,7 @@ OSService* Service() {
 bool OpenURL(std::string_view url) {
     OSService* os = Service();
     if (!os) {
-        Debug::LogError("OS: no OS service to open \"" + std::string(url.substr(0, 200)) + "\"");
+        Debug::LogError("OS: no OS service to open " + OSService::ForLog(url));
         return false;
     }
     return os->OpenURL(url);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <exception>
 
 #include "platform/core/Log.h"
@@ -21,6 +22,28 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 }  // namespace
 
+std::string OSService::ForLog(std::string_view url) {
+    url = url.substr(0, 200);
+    url = url.substr(0, url.find_first_of("?#"));
+    std::string out = "\"";
+    for (char c : url) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (u < 0x20 || u == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 bool OSService::IsAcceptableUrl(std::string_view url) {
     if (url.empty() || url.size() > kMaxUrlLength) return false;
     // No spaces, quotes or control characters: a handler may pass it to another program.
@@ -30,18 +53,24 @@ bool OSService::IsAcceptableUrl(std::string_view url) {
     });
     if (!clean) return false;
     bool web = StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://");
-    if (web) return url.size() > url.find("//") + 2;  // a host must follow
+    if (web) {
+        // A host must follow: "https:///path" or "https://?q" names none.
+        std::string_view rest = url.substr(url.find("//") + 2);
+        return !rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#';
+    }
     return StartsWithNoCase(url, "mailto:") && url.size() > 7;
 }
 
 bool OSService::OpenURL(std::string_view url) {
     if (!IsAcceptableUrl(url)) {
-        Debug::LogError("OS: refused to open the address \"" + std::string(url.substr(0, 200)) + "\"");
+        Debug::LogError("OS: refused to open the address " + ForLog(url));
         return false;
     }
     std::string address(url);
     opened_.push_back(address);
-    Trace::Emit("os", "open url " + address);
+    // Accepted addresses hold no quotes or control characters: shown bare, query cut.
+    const std::string shown = address.substr(0, address.find_first_of("?#"));
+    Trace::Emit("os", "open url " + shown);
     if (!handler_) return true;  // headless: recorded is opened
     try {
         if (handler_(address)) return true;
@@ -49,7 +78,7 @@ bool OSService::OpenURL(std::string_view url) {
         Debug::LogError(std::string("OS: the browser hand-off failed: ") + e.what());
         return false;
     }
-    Debug::LogWarning("OS: could not open " + address);
+    Debug::LogWarning("OS: could not open " + shown);
     return false;
 }
 

@@ -26,6 +26,9 @@ public:
     bool screenAwake() const { return keepAwake_; }
 
     static bool IsAcceptableUrl(std::string_view url);
+    // An address as log lines show it: quoted and escaped, without its query or fragment,
+    // which may carry keys or tokens.
+    static std::string ForLog(std::string_view url);
 
 private:
     std::vector<std::string> opened_;

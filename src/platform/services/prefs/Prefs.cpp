@@ -25,6 +25,10 @@ const char* kSchema =
     "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), "
     "value NOT NULL)";
 
+// SQLite keeps a NaN double as NULL, which the table refuses (and one refused row
+// would hold back every save): NaN is written as this text instead.
+constexpr const char* kNaNText = "NaN";
+
 // Statements are finalised however a function leaves.
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -76,11 +80,15 @@ void Prefs::Shutdown() {
 bool Prefs::Open() {
     OpenResult r = OpenAndCheck();
     if (r == OpenResult::Ok && LoadAll()) return true;
-    Close();
     values_.clear();
     // A file we may not open is not ours to move: only a damaged one goes aside.
-    if (r == OpenResult::CannotOpen) return false;
+    if (r == OpenResult::CannotOpen) {
+        Close();
+        return false;
+    }
+    // Moved while still open: closing the connection first would delete the log beside it.
     MoveDamagedFileAside("it could not be read");
+    Close();
     return OpenAndCheck() == OpenResult::Ok;
 }
 
@@ -117,11 +125,23 @@ void Prefs::MoveDamagedFileAside(const std::string& reason) {
     auto aside = file_;
     aside += fmt::format(".damaged-{}", stamp);
     std::filesystem::rename(file_, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        auto side = file_;
-        side += suffix;
-        std::filesystem::remove(side, ec);
+    if (ec) {
+        Debug::LogError(fmt::format("Preferences: {} was damaged ({}) and could not be moved aside: {}", file_.string(),
+                                    reason, ec.message()));
+        return;
     }
+    // The write-ahead log may hold the newest saves: it goes with its file, so the copy
+    // aside opens with them. The shared-memory index is rebuilt from it.
+    auto side = [this](const char* suffix) {
+        auto p = file_;
+        p += suffix;
+        return p;
+    };
+    auto asideLog = aside;
+    asideLog += "-wal";
+    if (std::filesystem::exists(side("-wal"), ec)) std::filesystem::rename(side("-wal"), asideLog, ec);
+    std::filesystem::remove(side("-wal"), ec);
+    std::filesystem::remove(side("-shm"), ec);
     Debug::LogError(fmt::format("Preferences: {} was damaged ({}); moved it to {} and started with an empty store",
                                 file_.string(), reason, aside.string()));
 }
@@ -143,7 +163,17 @@ bool Prefs::LoadAll() {
             }
             values_[key] = static_cast<int>(v);
         } else if (k == "float") {
-            values_[key] = static_cast<float>(sqlite3_column_double(q.stmt, 2));
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 2));
+            if (sqlite3_column_type(q.stmt, 2) == SQLITE_TEXT && text && std::string_view(text) == kNaNText) {
+                values_[key] = std::numeric_limits<float>::quiet_NaN();
+                continue;
+            }
+            double v = sqlite3_column_double(q.stmt, 2);
+            if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+                Debug::LogWarning(fmt::format("Preferences: ignored \"{}\": {} is outside the range of a float", key, v));
+                continue;
+            }
+            values_[key] = static_cast<float>(v);
         } else {
             auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 2));
             int len = sqlite3_column_bytes(q.stmt, 2);
@@ -237,7 +267,13 @@ bool Prefs::WriteChanges() {
         sqlite3_bind_text(upsert.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(upsert.stmt, 2, kind.c_str(), -1, SQLITE_TRANSIENT);
         if (v.index() == 0) sqlite3_bind_int(upsert.stmt, 3, std::get<int>(v));
-        if (v.index() == 1) sqlite3_bind_double(upsert.stmt, 3, std::get<float>(v));
+        if (v.index() == 1) {
+            float f = std::get<float>(v);
+            if (std::isnan(f))
+                sqlite3_bind_text(upsert.stmt, 3, kNaNText, -1, SQLITE_STATIC);
+            else
+                sqlite3_bind_double(upsert.stmt, 3, f);
+        }
         if (v.index() == 2) {
             const auto& s = std::get<std::string>(v);
             sqlite3_bind_text(upsert.stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);

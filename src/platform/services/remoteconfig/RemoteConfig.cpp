@@ -95,9 +95,12 @@ double RemoteConfig::EffectiveTimeout() const {
 
 bool RemoteConfig::CacheFresh(double cacheAgeSeconds) const {
     if (cacheAgeSeconds <= 0 || !fetched_) return false;
-    double age = static_cast<double>(NowUnixMs() - fetched_->fetchedAtMs) / 1000.0;
-    // A clock set back makes the age negative: the cache is then of unknown age.
-    return age >= 0 && age < cacheAgeSeconds;
+    // A clock set back, or a time from a damaged file, leaves the cache of unknown age;
+    // checked before subtracting, since a far-off saved time would overflow the difference.
+    const std::int64_t now = NowUnixMs();
+    if (fetched_->fetchedAtMs < 0 || fetched_->fetchedAtMs > now) return false;
+    double age = static_cast<double>(now - fetched_->fetchedAtMs) / 1000.0;
+    return age < cacheAgeSeconds;
 }
 
 RemoteConfig::Pending& RemoteConfig::AddPending() {

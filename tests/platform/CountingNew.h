@@ -1,0 +1,28 @@
+#pragma once
+// Replaces the global allocation functions of a test program with ones that
+// count, so a test can show that per-frame work allocates nothing. Include it in
+// exactly one source file of the program (a second one fails to link).
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace fh::test {
+inline std::atomic<long long> allocationCount{0};
+inline long long Allocations() { return allocationCount.load(std::memory_order_relaxed); }
+}  // namespace fh::test
+
+// GCC pairs these frees with operator new and warns; here they are the pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    fh::test::allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop

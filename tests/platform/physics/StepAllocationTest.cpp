@@ -1,0 +1,44 @@
+// The only file of this program that counts allocations (see CountingNew.h).
+#include "platform/CountingNew.h"
+
+#include "PhysicsFixture.h"
+
+namespace fh::test {
+namespace {
+
+// Counts callbacks without allocating, so the count below is the step's own.
+struct Tally final : Component {
+    int collisionStays = 0, triggerStays = 0, contacts = 0;
+    void OnCollisionStay(Collision& c) override {
+        ++collisionStays;
+        contacts += c.contactCount();
+    }
+    void OnTriggerStay(Collider&) override { ++triggerStays; }
+};
+
+TEST_F(PhysicsTest, AStepWithRestingBodiesAndTriggersAllocatesNothing) {
+    Ground();
+    Wall("Zone", Vector3(0, 0.5f, 0), Vector3(6, 2, 6), true);
+    std::vector<Tally*> tallies;
+    for (int i = 0; i < 3; ++i) {
+        Rigidbody* crate = Crate("Crate" + std::to_string(i), Vector3(static_cast<float>(i) * 2 - 2, 0.5f, 0));
+        tallies.push_back(crate->gameObject()->AddComponent<Tally>());
+    }
+    Steps(30);  // settle and let every buffer reach its size
+    const float dt = 0.02f;
+    for (int i = 0; i < 5; ++i) world().FixedStep(dt);
+
+    const long long before = Allocations();
+    for (int i = 0; i < 20; ++i) world().FixedStep(dt);
+    const long long allocations = Allocations() - before;
+
+    for (Tally* t : tallies) {
+        ASSERT_GE(t->collisionStays, 20) << "each crate rests on the ground";
+        ASSERT_GE(t->triggerStays, 20) << "each crate sits in the zone";
+        ASSERT_GT(t->contacts, 0);
+    }
+    EXPECT_EQ(allocations, 0);
+}
+
+}  // namespace
+}  // namespace fh::test
