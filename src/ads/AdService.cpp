@@ -5,42 +5,26 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
-#include "platform/core/ProcessWide.h"
-#include "platform/core/Ref.h"
+#include "platform/core/Registration.h"
 
 namespace fh::AdService {
 
 namespace {
 
-struct Registration {
-    Ref<Object> owner;
-    IAdService* service = nullptr;
-};
-
-ProcessWide<Registration>& Current() {
-    static ProcessWide<Registration> current;
-    return current;
-}
-
 // The live service, tracing the call either way; null when there is none.
 IAdService* Route(std::string_view call) {
     IAdService* service = Get();
-    Trace::Emit("ads", std::string(call) + (service ? "" : ": no ad service, nothing shown"));
+    if (Trace::Enabled("ads")) Trace::Emit("ads", std::string(call) + (service ? "" : ": no ad service, nothing shown"));
     return service;
 }
 
 }  // namespace
 
-void Register(Object& owner, IAdService& service) { Current() = Registration{Ref<Object>(&owner), &service}; }
+void Register(Object& owner, IAdService& service) { Registration<IAdService>::Register(owner, service); }
 
-void Unregister(const IAdService& service) {
-    if (Current().get().service == &service) Current() = Registration{};
-}
+void Unregister(const IAdService& service) { Registration<IAdService>::Unregister(service); }
 
-IAdService* Get() {
-    const Registration& r = Current().get();
-    return r.owner ? r.service : nullptr;
-}
+IAdService* Get() { return Registration<IAdService>::Get(); }
 
 void initialize(bool agree) {
     if (IAdService* s = Route(std::string("initialize(") + (agree ? "true" : "false") + ")")) s->initialize(agree);

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "level/Link.h"
+#include "platform/core/Link.h"
 #include "level/MapScreen.h"
 #include "level/RouteTarget.h"
 #include "platform/core/Behaviour.h"

@@ -1,6 +1,7 @@
 #include "level/QuestIntro.h"
 
-#include "level/Link.h"
+#include "platform/core/Link.h"
+#include "platform/core/Registration.h"
 #include "platform/core/Log.h"
 
 namespace fh::QuestIntro {

@@ -1,5 +1,5 @@
 #pragma once
-#include "level/Link.h"
+#include "platform/core/Link.h"
 
 namespace fh {
 

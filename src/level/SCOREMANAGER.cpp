@@ -9,6 +9,7 @@
 
 #include "level/Placement.h"
 #include "level/QuestManager.h"
+#include "platform/core/Math.h"
 #include "platform/core/ProcessWide.h"
 #include "platform/input/Input.h"
 #include "startup/StoredKeys.h"
@@ -20,11 +21,6 @@ namespace {
 ProcessWide<bool>& GameOverSlot() {
     static ProcessWide<bool> slot{false};
     return slot;
-}
-
-int SaturatingAdd(int a, int b) {
-    long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 void SetText(const Ref<Text>& text, std::string value) {
@@ -56,7 +52,7 @@ std::string SCOREMANAGER::FormatAllowance(int time) {
 
 void SCOREMANAGER::Update() {
     Show();
-    if (Input::GetKeyDown(KeyCode::Space) && !gameOver()) scores = SaturatingAdd(scores, scoreValue);
+    if (Input::GetKeyDown(KeyCode::Space) && !gameOver()) scores = Mathf::SaturatingAdd(scores, scoreValue);
     if (Input::GetKeyDown(KeyCode::Escape)) gameOver() = true;
     if (gameOver()) GameOver();
 }
@@ -77,7 +73,7 @@ void SCOREMANAGER::GameOver() {
         Place::Show(continuebutton, true);
         return;
     }
-    endscores = SaturatingAdd(endscores, growthrate);
+    endscores = Mathf::SaturatingAdd(endscores, growthrate);
 }
 
 }  // namespace fh

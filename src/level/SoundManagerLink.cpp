@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "level/Link.h"
+#include "platform/core/Link.h"
+#include "platform/core/Registration.h"
 #include "platform/core/Log.h"
 
 namespace fh::Sounds {

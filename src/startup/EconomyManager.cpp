@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/core/ProcessWide.h"
 #include "platform/core/Ref.h"
 #include "startup/StoredKeys.h"
@@ -16,11 +17,6 @@ namespace {
 ProcessWide<Ref<EconomyManager>>& InstanceSlot() {
     static ProcessWide<Ref<EconomyManager>> slot;
     return slot;
-}
-
-int SaturatingAdd(int a, int b) {
-    std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -36,7 +32,7 @@ void EconomyManager::Awake() {
 }
 
 void EconomyManager::AddCoins(int Addition) {
-    Coins = SaturatingAdd(Coins, Addition);
+    Coins = Mathf::SaturatingAdd(Coins, Addition);
     keys::Coins.Set(Coins);
     Show();
 }

@@ -40,6 +40,11 @@ inline int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 inline bool IsFinite(float v) { return std::isfinite(v); }
+// Wallets and scores stop at the int limits: signed overflow is undefined.
+inline int SaturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 }  // namespace Mathf
 
 struct Vector2 {
