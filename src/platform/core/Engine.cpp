@@ -69,7 +69,7 @@ void Engine::LoadScene(int buildIndex) {
         return;
     }
     log_.Trace("scene", fmt::format("load started {} \"{}\"", buildIndex, it->second.name));
-    pendingLoad_.reset();
+    DropPendingLoad();
     pendingLoad_.emplace();
     pendingLoad_->buildIndex = buildIndex;
 }
@@ -83,7 +83,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
     }
     if (pendingLoad_) Debug::LogWarning("LoadSceneAsync: a scene load was pending; the newest request wins");
     log_.Trace("scene", fmt::format("async load started {} \"{}\"", buildIndex, it->second.name));
-    pendingLoad_.reset();
+    DropPendingLoad();
     pendingLoad_.emplace();
     pendingLoad_->buildIndex = buildIndex;
     pendingLoad_->op = op;
@@ -91,7 +91,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
 }
 
 Scene& Engine::LoadSceneNow(int buildIndex) {
-    pendingLoad_.reset();
+    DropPendingLoad();
     if (sceneDefs_.find(buildIndex) == sceneDefs_.end()) {
         Debug::LogError(fmt::format("LoadScene: no scene with build index {}", buildIndex));
         return CreateEmptyScene("Empty", buildIndex);
@@ -188,7 +188,21 @@ void Engine::UpdateAsyncProgress(PendingLoad& load) {
     load.op->set_progress(0.1f + 0.8f * tasks);
 }
 
+void Engine::DropPendingLoad() {
+    if (!pendingLoad_) return;
+    // The tasks of a replaced load end on their own (they touch no scene object):
+    // destroying their futures here would stall the frame until they do.
+    for (auto& f : pendingLoad_->tasks) draining_.push_back(std::move(f));
+    // What it built goes like an unloaded scene: services let go of it, handles read empty.
+    if (Scene* built = pendingLoad_->scene.get()) {
+        for (auto& s : services_) s->SceneUnloading(*built);
+        TearDownScene(*built);
+    }
+    pendingLoad_.reset();
+}
+
 void Engine::ProcessSceneLoad() {
+    std::erase_if(draining_, [](auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     if (!pendingLoad_) return;
     PendingLoad& load = *pendingLoad_;
     if (!load.op) {
@@ -254,6 +268,18 @@ void Engine::QueueStart(Component* c) {
     if (c->life().startQueued) return;
     c->life().startQueued = true;
     startQueue_.push_back(StartEntry{c, c->weak_from_this()});
+}
+
+void Engine::HoldBack(GameObject* go) { heldBack_.push_back(go->weak_from_this()); }
+
+void Engine::WakeHeldBack() {
+    if (activationSuspended()) return;
+    // In creation order, so a copy's root wakes its tree in hierarchy order first. Waking
+    // may copy more templates, which wake their own.
+    for (auto& weak : std::exchange(heldBack_, {}))
+        // One marked for destruction before it ever woke (a failed copy) stays asleep.
+        if (auto obj = weak.lock(); obj && !obj->destroyed() && !obj->destroyPending_)
+            static_cast<GameObject*>(obj.get())->SyncSubtree();
 }
 
 void Engine::TearDownComponent(Component& c) {
@@ -418,13 +444,15 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     for (auto& s : services_) s->SaveState();
-    pendingLoad_.reset();
+    DropPendingLoad();
+    draining_.clear();  // waits for them: nothing may run past the engine
     UnloadActiveScene();
     TearDownScene(*persistent_);
     for (auto& s : services_) s->Shutdown();
     scheduler_.Clear();
     startQueue_.clear();
     destroyQueue_.clear();
+    heldBack_.clear();
 }
 
 }  // namespace fh

@@ -99,6 +99,12 @@ public:
     void SuspendActivation() { ++suspendActivation_; }
     void ResumeActivation() { --suspendActivation_; }
     void QueueStart(Component* c);
+    bool buildingScene() const { return buildTarget_ != nullptr; }
+    // Objects made while a template copy holds activation back (the copy, and whatever
+    // its builder makes elsewhere): they wake together once it ends. A scene build wakes
+    // its objects itself when the scene is activated.
+    void HoldBack(GameObject* go);
+    void WakeHeldBack();
     bool inFrame() const { return inFrame_; }
 
 private:
@@ -128,6 +134,7 @@ private:
     void TearDownScene(Scene& scene);
     void Orphan(GameObject& go);
     void UpdateAsyncProgress(PendingLoad& load);
+    void DropPendingLoad();
 
     EngineOptions options_;
     Logger log_;
@@ -142,12 +149,14 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* buildTarget_ = nullptr;
     std::optional<PendingLoad> pendingLoad_;
+    std::vector<std::future<void>> draining_;  // tasks of replaced loads, left to finish
     struct StartEntry {
         Component* component;
         std::weak_ptr<const Object> alive;
     };
     std::vector<StartEntry> startQueue_;
     std::vector<std::shared_ptr<Object>> destroyQueue_;
+    std::vector<std::weak_ptr<Object>> heldBack_;
     double fixedAccumulator_ = 0;
     uint64_t lastId_ = 0;
     int suspendActivation_ = 0;

@@ -36,7 +36,7 @@ GameObject* Copy(const Prefab& prefab, Transform* parent, const Vector3* positio
             throw;
         }
     }
-    if (!engine.activationSuspended()) go->SyncSubtree();
+    engine.WakeHeldBack();  // the copy, then what its builder made elsewhere
     return go;
 }
 }  // namespace

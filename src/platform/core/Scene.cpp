@@ -20,6 +20,9 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     raw->id_ = engine.NextInstanceId();
     raw->scene_ = this;
     objects_.push_back(std::move(go));
+    // Made while a template is copied: wakes with the copy. (A scene build wakes its
+    // objects when the scene is activated.)
+    if (engine.activationSuspended() && !engine.buildingScene()) engine.HoldBack(raw);
     // The transform first, so every later component finds it.
     {
         ActivationPause pause(engine);

@@ -217,15 +217,35 @@ TEST_F(LifecycleTest, PrefabCopiesWakeAsOneUnitAndGetFreshState) {
     EXPECT_TRUE(Logged("template is empty"));
 }
 
+TEST_F(LifecycleTest, ObjectsATemplateMakesOutsideItsCopyWakeWithIt) {
+    Passive* helper = nullptr;
+    Passive* nested = nullptr;
+    Prefab marker("Marker", [&](GameObject& root) { nested = root.AddComponent<Passive>(); });
+    Prefab spawner("Spawner", [&](GameObject& root) {
+        helper = GameObject::Create("Helper")->AddComponent<Passive>();  // a root of its own
+        Instantiate(marker);
+    });
+    Instantiate(spawner);
+    ASSERT_NE(helper, nullptr);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(helper->awakes, 1);
+    EXPECT_EQ(nested->awakes, 1);
+}
+
 TEST_F(LifecycleTest, AFailingTemplateLeavesNoHalfCopyAndLaterObjectsStillWake) {
-    Prefab broken("Broken", [](GameObject& root) {
-        root.AddComponent<Passive>();
+    scene();  // copies go into the active scene, as in play
+    Ref<Passive> half;
+    Prefab broken("Broken", [&](GameObject& root) {
+        half = root.AddComponent<Passive>();
         throw std::out_of_range("no such table row");
     });
     EXPECT_THROW(Instantiate(broken), std::out_of_range);
     EXPECT_FALSE(engine().activationSuspended());
     auto* later = Create("Later")->AddComponent<Passive>();
     EXPECT_EQ(later->awakes, 1) << "objects made after the failure wake as usual";
+    Instantiate(Prefab("Fine", [](GameObject& root) { root.AddComponent<Passive>(); }));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->awakes, 0) << "the half-built copy never wakes";
     Step();
     EXPECT_EQ(GameObject::Find("Broken(Clone)"), nullptr) << "the half-built copy is destroyed";
 }

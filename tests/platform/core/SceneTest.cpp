@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "HeadlessFixture.h"
@@ -72,6 +75,52 @@ TEST_F(SceneTest, AsyncLoadReportsProgressFromItsTasksAndSwitchesWhenComplete) {
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level");
+}
+
+TEST_F(SceneTest, ANewerLoadDoesNotWaitForTheTasksOfTheLoadItReplaces) {
+    // Shared with the worker, which outlives this test's frame until it is released.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto running = std::make_shared<std::atomic<bool>>(false);
+    Held<Marker> built;
+    engine().RegisterScene(4, "Level", [release, running, &built](Scene& s) {
+        built.reset(s.CreateGameObject("World")->AddComponent<Marker>());
+        s.AddLoadTask([release, running](LoadProgress&) {
+            *running = true;
+            while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    });
+    engine().LoadSceneNow(1);
+    auto op = SceneManager::LoadSceneAsync(4);
+    Step();  // builds the scene, starts its task
+    for (int i = 0; i < 10000 && !*running; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(*running);
+
+    // Only a frame stuck on the task gets here: it lets the task end so the test can fail.
+    std::mutex m;
+    std::condition_variable cv;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return finished; })) *release = true;
+    });
+    SceneManager::LoadScene(3);
+    Step();
+    const bool frameWaited = *release;
+    {
+        std::lock_guard lock(m);
+        finished = true;
+    }
+    cv.notify_one();
+    watchdog.join();
+    *release = true;
+    EXPECT_FALSE(frameWaited) << "the switch waited for the replaced load's task";
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    EXPECT_FALSE(op->isDone()) << "the replaced load never switches";
+    EXPECT_FALSE(built) << "what the replaced load built counts as destroyed";
+    ASSERT_NE(built.peek(), nullptr);
+    EXPECT_EQ(built->gameObject(), nullptr) << "and points at no freed object";
+    Step(3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
 }
 
 TEST_F(SceneTest, SurvivorsLiveInTheirOwnSceneAndAreNotCounted) {
