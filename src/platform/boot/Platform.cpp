@@ -40,7 +40,9 @@ std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options) {
     engine->AddService(std::make_unique<AudioSystem>());
     engine->AddService(std::make_unique<NavMesh>());
     engine->AddService(std::make_unique<RemoteConfig>(*engine, RemoteConfigOptions{options.remoteConfigUrl}));
-    engine->AddService(std::make_unique<Analytics>(*engine, AnalyticsOptions{options.analyticsUrl}));
+    AnalyticsOptions analytics;
+    analytics.uploadUrl = options.analyticsUrl;
+    engine->AddService(std::make_unique<Analytics>(*engine, analytics));
     engine->AddService(std::make_unique<AdNetwork>(
         *engine, options.adsConfig.empty() ? AdNetworkConfig{} : AdNetworkConfig::Load(options.adsConfig, engine->log())));
     return engine;
