@@ -326,8 +326,12 @@ void Engine::TearDown(GameObject& go) {
 }
 
 void Engine::Orphan(GameObject& go) {
-    // Components kept alive by a strong handle must not point at a freed object.
-    for (auto& c : go.components()) c->gameObject_ = nullptr;
+    // Components kept alive by a strong handle must not point at a freed object;
+    // they keep its name for the log lines they may still write.
+    for (auto& c : go.components()) {
+        c->name_ = go.name();
+        c->gameObject_ = nullptr;
+    }
 }
 
 void Engine::DestroyObjectNow(GameObject* go) {
@@ -386,6 +390,11 @@ void Engine::RunStarts() {
 
 void Engine::RunFixedSteps() {
     const double step = time_.fixedDeltaTime;
+    // A step of zero (or NaN) would never consume the accumulated time.
+    if (!(step > 1e-6)) {
+        fixedAccumulator_ = 0;
+        return;
+    }
     while (fixedAccumulator_ + kStepSlack >= step) {
         fixedAccumulator_ -= step;
         time_.fixedTime += step;

@@ -198,6 +198,7 @@ TEST_F(LifecycleTest, HeldHandleKeepsFieldsReadableAfterItsSceneIsGone) {
     ASSERT_NE(held.peek(), nullptr);
     EXPECT_EQ(held->currentlevel, 4);
     EXPECT_EQ(held->gameObject(), nullptr);
+    EXPECT_EQ(held->name(), "Controller") << "log lines written afterwards still name it";
 }
 
 TEST_F(LifecycleTest, PrefabCopiesWakeAsOneUnitAndGetFreshState) {

@@ -109,6 +109,14 @@ TEST_F(SchedulingTest, TimeValuesFromGameCodeNeverStopTheFrameOrPoisonTheClocks)
     engine().Step(NAN);
     engine().Step(-1);
     EXPECT_EQ(engine().time().unscaledTime, before);
+    // A physics step of zero would never use up the frame's time.
+    for (float fixed : {0.0f, -0.02f, NAN}) {
+        engine().time().fixedDeltaTime = fixed;
+        Step();
+    }
+    engine().time().fixedDeltaTime = 0.02f;
+    Step();
+    EXPECT_TRUE(std::isfinite(engine().time().fixedTime));
 }
 
 Sequence Script(Timed& t, bool& finished) {
