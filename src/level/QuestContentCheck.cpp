@@ -19,16 +19,14 @@ constexpr std::size_t kCameraShots = 3;
 constexpr int kLastQuestWithOwnTruck = 10;
 constexpr int kLastQuestWithContinueButton = 8;
 
-std::string PathOf(const Component& c) { return c.gameObject() ? c.gameObject()->HierarchyPath() : c.name(); }
-
 std::string QuestLabel(int quest, const JobStats& job) {
-    return "quest " + std::to_string(quest) + " (" + PathOf(job) + ")";
+    return "quest " + std::to_string(quest) + " (" + job.HierarchyPath() + ")";
 }
 
 // One fault: "<owner>: <field>[<index>] is missing (<n> entries) for quest 3 (<record>)".
 int Report(const Component& owner, const std::string& field, long long index, std::size_t size, int quest,
            const JobStats& job) {
-    Debug::LogError(PathOf(owner) + ": " + field + "[" + std::to_string(index) + "] is missing (" +
+    Debug::LogError(owner.HierarchyPath() + ": " + field + "[" + std::to_string(index) + "] is missing (" +
                     std::to_string(size) + " entries) for " + QuestLabel(quest, job));
     return 1;
 }
@@ -73,7 +71,7 @@ int CheckUnsetRecords(const QuestManager& quests) {
     int faults = 0;
     for (std::size_t i = 0; i < quests.Jobs.size(); ++i) {
         if (quests.Jobs[i]) continue;
-        Debug::LogError(PathOf(quests) + ": QuestManager.Jobs[" + std::to_string(i) + "] is not set");
+        Debug::LogError(quests.HierarchyPath() + ": QuestManager.Jobs[" + std::to_string(i) + "] is not set");
         ++faults;
     }
     return faults;
@@ -92,7 +90,7 @@ int CheckEndOfSequenceControls(const QuestManager& quests) {
 
 int CheckQuestManager(const QuestManager& quests) {
     if (quests.Jobs.empty()) {
-        Debug::LogError(PathOf(quests) + ": QuestManager.Jobs is empty; no quest can be played");
+        Debug::LogError(quests.HierarchyPath() + ": QuestManager.Jobs is empty; no quest can be played");
         return 1;
     }
     int faults = CheckUnsetRecords(quests);

@@ -35,8 +35,6 @@ ProcessWide<Ref<QuestManager>>& InstanceSlot() {
     return slot;
 }
 
-std::string PathOf(const Component& c) { return c.gameObject() ? c.gameObject()->HierarchyPath() : c.name(); }
-
 }  // namespace
 
 QuestManager::QuestManager() {
@@ -93,12 +91,12 @@ int QuestManager::QuestNumberForLevel(int level) const {
     int count = static_cast<int>(Jobs.size());
     if (level >= 0 && level < count) return level;
     if (count == 0) {
-        Debug::LogError(PathOf(*this) + ": QuestManager.Jobs is empty; level " + std::to_string(level) +
+        Debug::LogError(HierarchyPath() + ": QuestManager.Jobs is empty; level " + std::to_string(level) +
                         " has no quest");
         return 0;
     }
     int quest = level < 0 ? 0 : level % count;
-    Debug::LogWarning(PathOf(*this) + ": level " + std::to_string(level) + " has no quest record (" +
+    Debug::LogWarning(HierarchyPath() + ": level " + std::to_string(level) + " has no quest record (" +
                       std::to_string(count) + " in the list); quest " + std::to_string(quest) + " is played");
     return quest;
 }
@@ -111,7 +109,7 @@ void QuestManager::RestartQuestTimer() {
 JobStats* QuestManager::Quest() const {
     JobStats* job = EntryAt(Jobs, CurrentQuest, *this, "QuestManager.Jobs");
     if (!job && CurrentQuest >= 0 && CurrentQuest < static_cast<int>(Jobs.size()))
-        Debug::LogError(PathOf(*this) + ": QuestManager.Jobs[" + std::to_string(CurrentQuest) + "] is not set");
+        Debug::LogError(HierarchyPath() + ": QuestManager.Jobs[" + std::to_string(CurrentQuest) + "] is not set");
     return job;
 }
 
@@ -136,7 +134,7 @@ void QuestManager::SetInstruction(std::string_view text) {
 void QuestManager::AimRouteAt(GameObject* target) {
     GameManager* game = GameManager::Instance();
     if (!game) {
-        Debug::LogError(PathOf(*this) + ": no game controller; the route is not aimed");
+        Debug::LogError(HierarchyPath() + ": no game controller; the route is not aimed");
         return;
     }
     RouteTarget::SetEnd(game->MapTarget, target);
@@ -308,7 +306,7 @@ void QuestManager::COmpletepannel() {
     if (EconomyManager* wallet = EconomyManager::Instance())
         wallet->AddCoins(prize);
     else
-        Debug::LogError(PathOf(*this) + ": no coin wallet in this scene; the prize of " + std::to_string(prize) +
+        Debug::LogError(HierarchyPath() + ": no coin wallet in this scene; the prize of " + std::to_string(prize) +
                         " coins is not paid");
     UpdateQuestData();
     SetInstruction("Job Completed!");
@@ -334,7 +332,7 @@ void QuestManager::DeactivateQuestObjects() {
     play();
     GameStart* start = GameStart::ins();
     if (!start) {
-        Debug::LogError(PathOf(*this) + ": no level-start panel; the next quest does not start");
+        Debug::LogError(HierarchyPath() + ": no level-start panel; the next quest does not start");
         return;
     }
     start->OnEnable();

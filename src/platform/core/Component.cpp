@@ -12,6 +12,8 @@ Transform* Component::transform() const { return gameObject_ ? gameObject_->tran
 
 const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : Object::name(); }
 
+std::string Component::HierarchyPath() const { return gameObject_ ? gameObject_->HierarchyPath() : name(); }
+
 const std::string& Component::tag() const { return gameObject_ ? gameObject_->tag() : kNoTag; }
 
 bool Component::CompareTag(const std::string& t) const { return tag() == t; }

@@ -30,6 +30,8 @@ public:
     // Null once the component has been destroyed and torn down.
     GameObject* gameObject() const { return gameObject_; }
     const std::string& name() const;
+    // Its object's "Root/Parent/Name", or its own name once torn down: for log lines.
+    std::string HierarchyPath() const;
     Transform* transform() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
