@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 
 namespace fh {
 
@@ -21,7 +22,13 @@ public:
     virtual void SceneBuilt(Scene& scene) {}
     // Persist what must survive: at scene switches and at orderly quit.
     virtual void SaveState() {}
-    // The engine is shutting down (after SaveState).
+    // True while the service waits on the real world (a fetch, an upload): the
+    // headless loop then keeps simulated time from running ahead of real time.
+    virtual bool RealWorldWorkPending() const { return false; }
+    // Orderly quit, before Shutdown: work out in the real world may finish until
+    // `deadline` on the real clock; what cannot is abandoned with a log line.
+    virtual void Drain(std::chrono::steady_clock::time_point deadline) {}
+    // The engine is shutting down (after SaveState and Drain).
     virtual void Shutdown() {}
 };
 

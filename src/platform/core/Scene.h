@@ -16,9 +16,14 @@ class LoadProgress {
 public:
     void Report(float fraction) { value_.store(fraction, std::memory_order_relaxed); }
     float value() const { return value_.load(std::memory_order_relaxed); }
+    // Set when the load is replaced or the engine quits: a long task checks it
+    // between units of work and returns early.
+    void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+    bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
 
 private:
     std::atomic<float> value_{0};
+    std::atomic<bool> cancelled_{false};
 };
 
 // A loaded scene: it owns its objects. The objects that survive scene loads live
