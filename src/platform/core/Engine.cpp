@@ -70,8 +70,7 @@ void Engine::LoadScene(int buildIndex) {
     }
     log_.Trace("scene", fmt::format("load started {} \"{}\"", buildIndex, it->second.name));
     DropPendingLoad();
-    pendingLoad_.emplace();
-    pendingLoad_->buildIndex = buildIndex;
+    pendingLoad_.emplace(buildIndex);
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
@@ -84,8 +83,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
     if (pendingLoad_) Debug::LogWarning("LoadSceneAsync: a scene load was pending; the newest request wins");
     log_.Trace("scene", fmt::format("async load started {} \"{}\"", buildIndex, it->second.name));
     DropPendingLoad();
-    pendingLoad_.emplace();
-    pendingLoad_->buildIndex = buildIndex;
+    pendingLoad_.emplace(buildIndex);
     pendingLoad_->op = op;
     return op;
 }

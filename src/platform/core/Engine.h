@@ -113,6 +113,9 @@ private:
         SceneBuilder builder;
     };
     struct PendingLoad {
+        // A constructor of its own: clang cannot default-construct a nested struct with
+        // member initialisers inside optional::emplace before the engine class is complete.
+        explicit PendingLoad(int index) : buildIndex(index) {}
         int buildIndex = -1;
         std::shared_ptr<AsyncOperation> op;  // null for an immediate load
         std::unique_ptr<Scene> scene;        // built, waiting for its tasks
