@@ -18,6 +18,9 @@ class Camera;
 // keeps the route aimed while navigation is on, and leaves the level.
 class GameManager : public Behaviour {
 public:
+    // Published before the rest of its scene wakes.
+    static constexpr int kExecutionOrder = kPublisherOrder;
+
     GameManager();
 
     // The live game controller; the last created wins.

@@ -10,6 +10,9 @@ namespace fh {
 // quest character's vehicle.
 class GameStart : public Behaviour {
 public:
+    // Published before the rest of its scene wakes.
+    static constexpr int kExecutionOrder = kPublisherOrder;
+
     Ref<Text> isnumber;        // the count shown
     Ref<Text> tesdiscription;  // the instruction
     Ref<GameObject> continuebutton;

@@ -6,6 +6,9 @@ namespace fh {
 // Counts whole minutes of play on real time, across scene loads, once switched on.
 class GameplayMinutesTimer : public Behaviour {
 public:
+    // Published before the rest of its scene wakes.
+    static constexpr int kExecutionOrder = kPublisherOrder;
+
     GameplayMinutesTimer();
 
     // The timer of the run: the first one created, while it lives.

@@ -14,6 +14,9 @@ namespace fh {
 // it, runs the pick-up cutscene and the completion, pays the prize and moves on.
 class QuestManager : public Behaviour {
 public:
+    // Published before the rest of its scene wakes.
+    static constexpr int kExecutionOrder = kPublisherOrder;
+
     QuestManager();
 
     // The live quest manager; the last created wins.

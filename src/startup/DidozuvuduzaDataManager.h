@@ -13,6 +13,9 @@ namespace fh {
 // of the run, so the level scene can read the record through Instance().
 class DidozuvuduzaDataManager : public Behaviour {
 public:
+    // Published before the rest of its scene wakes.
+    static constexpr int kExecutionOrder = kPublisherOrder;
+
     DidozuvuduzaDataManager();
 
     std::string ConfigDataString;

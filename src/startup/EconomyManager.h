@@ -8,6 +8,9 @@ namespace fh {
 // AddCoins, which stores the balance at once and shows it.
 class EconomyManager : public Behaviour {
 public:
+    // Created before the rest of its scene: components that pay coins when they wake find it.
+    static constexpr int kExecutionOrder = kPublisherOrder;
+
     EconomyManager();
 
     int Coins = 0;  // copy of the stored balance

@@ -9,6 +9,9 @@ namespace fh {
 template <class T>
 class Singleton : public Behaviour {
 public:
+    // The instance is claimed before the rest of its scene wakes.
+    static constexpr int kExecutionOrder = kPublisherOrder;
+
     static T* Instance() { return singleton::FindOrCreate(instance); }
 
     // The creation step.

@@ -9,6 +9,9 @@ namespace fh {
 template <class T>
 class SingletonInternal : public Behaviour {
 public:
+    // The instance is claimed before the rest of its scene wakes.
+    static constexpr int kExecutionOrder = kPublisherOrder;
+
     // The creation step.
     void Awake() override { singleton::ClaimIfAbsent(instance, static_cast<T*>(this)); }
 

@@ -8,6 +8,9 @@ namespace fh {
 template <class T>
 class SingletonPro : public ROL {
 public:
+    // The instance is claimed before the rest of its scene wakes.
+    static constexpr int kExecutionOrder = kPublisherOrder;
+
     static T* Instance() { return singleton::FindOrCreate(instance); }
 
     // The creation step.

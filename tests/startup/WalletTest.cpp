@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "StartupTestSupport.h"
+#include "platform/core/Prefab.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "startup/AddCoinsByVideoFix.h"
@@ -74,6 +75,29 @@ TEST_F(WalletTest, BalanceStopsAtTheLargestAmountInsteadOfWrapping) {
     engine().LoadSceneNow(3);
     EconomyManager::Instance()->AddCoins(1000);
     EXPECT_EQ(keys::Coins.Get(), std::numeric_limits<int>::max());
+}
+
+// A prize shown from the start, placed before the wallet: the wallet is created first
+// however the designer ordered the objects, in a scene and in a template copy alike.
+TEST_F(WalletTest, APrizePlacedBeforeTheWalletIsStillPaid) {
+    engine().RegisterScene(5, "PrizeFirst", [](Scene& s) {
+        s.CreateGameObject("VideoPrize")->AddComponent<AddCoinsByVideoFix>();
+        Text* coins = s.CreateGameObject("CoinsText")->AddComponent<Text>();
+        s.CreateGameObject("Economy")->AddComponent<EconomyManager>()->CoinsText = coins;
+    });
+    keys::Coins.Set(5);
+    engine().LoadSceneNow(5);
+    EXPECT_EQ(keys::Coins.Get(), 1005);
+    EXPECT_EQ(Shown(), "1005");
+    EXPECT_FALSE(Logged("the reward is lost"));
+
+    Prefab shop("Shop", [](GameObject& root) {
+        root.AddComponent<AddCoinsByVideoFix>();
+        GameObject::Create("Wallet", root.transform())->AddComponent<EconomyManager>();
+    });
+    Instantiate(shop);
+    EXPECT_EQ(keys::Coins.Get(), 2005);
+    EXPECT_FALSE(Logged("the reward is lost"));
 }
 
 TEST_F(WalletTest, PrizeWithoutAWalletIsReportedNotCrashed) {

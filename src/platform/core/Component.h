@@ -25,8 +25,21 @@ struct Collision;
 //  Update, LateUpdate - each frame; LateUpdate after due invokes and sequences.
 //  OnDisable  - when either flag becomes false (also before OnDestroy).
 //  OnDestroy  - once, when the object or component is destroyed, if Awake ran.
+//
+// Execution order: a type may declare `static constexpr int kExecutionOrder = n;`
+// (inherited by its subclasses; default 0). Within one wake-up - a scene's objects
+// when the scene is activated, or one template copy with whatever its builder made -
+// components get Awake and OnEnable by ascending order, in hierarchy order among
+// equals (objects depth first, components in the order added). Controllers that
+// publish an instance for others to find declare kPublisherOrder, so the instance
+// exists before any other component of the same wake-up asks for it. A component
+// added to an object that is already awake wakes at once, whatever its order; the
+// order of Start follows enabling, and per-frame hooks are not affected.
 class Component : public Object {
 public:
+    static constexpr int kExecutionOrder = 0;
+    static constexpr int kPublisherOrder = -100;
+
     // Null once the component has been destroyed and torn down.
     GameObject* gameObject() const { return gameObject_; }
     const std::string& name() const;
@@ -68,6 +81,7 @@ public:
         bool started = false;
         bool startQueued = false;
         bool destroyCalled = false;
+        int executionOrder = 0;  // the type's kExecutionOrder
         int listSlots[3] = {-1, -1, -1};
         int bucket[3] = {-1, -1, -1};
     };

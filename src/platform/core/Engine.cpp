@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <thread>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -139,15 +140,53 @@ std::unique_ptr<Scene> Engine::BuildScene(int buildIndex) {
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
     for (auto& s : services_) s->SaveState();
     UnloadActiveScene();
+    // What the old scene's last calls wrote must reach the files now, not at the next save.
+    for (auto& s : services_) s->SaveState();
     active_ = std::move(scene);
     active_->set_loaded(true);
-    // Creation and enable run in hierarchy order once every object exists.
-    for (GameObject* root : active_->GetRootGameObjects())
-        if (!root->destroyed()) root->SyncSubtree();
-    // Objects the builder sent to the survivors' scene wake up with the rest.
-    for (GameObject* root : persistent_->GetRootGameObjects())
-        if (!root->destroyed()) root->SyncSubtree();
+    // Creation and enable run once every object exists. Objects the builder sent to
+    // the survivors' scene wake up with the rest.
+    std::vector<GameObject*> tops = active_->GetRootGameObjects();
+    for (GameObject* root : persistent_->GetRootGameObjects()) tops.push_back(root);
+    WakeTogether(tops);
     log_.Trace("scene", fmt::format("loaded {} \"{}\"", active_->buildIndex(), active_->name()));
+}
+
+bool Engine::StaysAsleep(const GameObject& go) { return go.destroyed() || go.destroyPending_; }
+
+void Engine::CollectForWake(GameObject& go, bool parentAsleep, std::unordered_set<const GameObject*>& seen,
+                            std::vector<WakeEntry>& out) {
+    if (!seen.insert(&go).second) return;
+    // One marked for destruction before it ever woke (a failed copy) stays asleep, and
+    // its subtree with it.
+    bool asleep = parentAsleep || StaysAsleep(go);
+    if (!asleep) {
+        auto self = std::static_pointer_cast<GameObject>(go.shared_from_this());
+        for (auto& c : go.components()) out.push_back(WakeEntry{c, self});
+    }
+    for (Transform* child : go.transform()->children()) CollectForWake(*child->gameObject(), asleep, seen, out);
+}
+
+void Engine::WakeTogether(const std::vector<GameObject*>& tops) {
+    std::unordered_set<const GameObject*> seen;
+    std::vector<WakeEntry> entries;
+    std::vector<std::shared_ptr<GameObject>> woken;
+    for (GameObject* top : tops) {
+        if (seen.count(top)) continue;  // inside a subtree already collected
+        CollectForWake(*top, false, seen, entries);
+        if (!StaysAsleep(*top)) woken.push_back(std::static_pointer_cast<GameObject>(top->shared_from_this()));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const WakeEntry& a, const WakeEntry& b) {
+        return a.component->life().executionOrder < b.component->life().executionOrder;
+    });
+    for (auto& e : entries) {
+        // An earlier hook may have destroyed it or moved the component away.
+        if (e.object->destroyed() || e.component->destroyed() || e.component->gameObject() != e.object.get()) continue;
+        e.object->SyncComponent(*e.component);
+    }
+    // Whatever the hooks above rearranged is brought in line in hierarchy order.
+    for (auto& go : woken)
+        if (!StaysAsleep(*go)) go->SyncSubtree();
 }
 
 void Engine::UnloadActiveScene() {
@@ -189,7 +228,9 @@ void Engine::UpdateAsyncProgress(PendingLoad& load) {
 void Engine::DropPendingLoad() {
     if (!pendingLoad_) return;
     // The tasks of a replaced load end on their own (they touch no scene object):
-    // destroying their futures here would stall the frame until they do.
+    // destroying their futures here would stall the frame until they do. Told to stop,
+    // a long one returns at its next check.
+    for (auto& p : pendingLoad_->progress) p->Cancel();
     for (auto& f : pendingLoad_->tasks) draining_.push_back(std::move(f));
     // What it built goes like an unloaded scene: services let go of it, handles read empty.
     if (Scene* built = pendingLoad_->scene.get()) {
@@ -272,12 +313,17 @@ void Engine::HoldBack(GameObject* go) { heldBack_.push_back(go->weak_from_this()
 
 void Engine::WakeHeldBack() {
     if (activationSuspended()) return;
-    // In creation order, so a copy's root wakes its tree in hierarchy order first. Waking
-    // may copy more templates, which wake their own.
+    // In creation order, so a copy's root brings its tree in hierarchy order first; the
+    // execution order of the types comes before both. Waking may copy more templates,
+    // which wake their own.
+    std::vector<std::shared_ptr<Object>> alive;
+    std::vector<GameObject*> tops;
     for (auto& weak : std::exchange(heldBack_, {}))
-        // One marked for destruction before it ever woke (a failed copy) stays asleep.
-        if (auto obj = weak.lock(); obj && !obj->destroyed() && !obj->destroyPending_)
-            static_cast<GameObject*>(obj.get())->SyncSubtree();
+        if (auto obj = weak.lock(); obj && !obj->destroyed()) {
+            tops.push_back(static_cast<GameObject*>(obj.get()));
+            alive.push_back(std::move(obj));
+        }
+    WakeTogether(tops);
 }
 
 void Engine::TearDownComponent(Component& c) {
@@ -406,7 +452,38 @@ void Engine::RunFixedSteps() {
     }
 }
 
-void Engine::Step() { Step(options_.frameTime); }
+bool Engine::RealWorldWorkPending() const {
+    for (auto& s : services_)
+        if (s->RealWorldWorkPending()) return true;
+    if (!pendingLoad_) return false;
+    return std::any_of(pendingLoad_->tasks.begin(), pendingLoad_->tasks.end(), [](auto& f) {
+        return f.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    });
+}
+
+void Engine::PaceToRealTime() {
+    if (!RealWorldWorkPending()) {
+        pacing_ = false;
+        return;
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (!pacing_) {
+        pacing_ = true;
+        paceRealStart_ = now;
+        paceSimStart_ = time_.unscaledTime;
+        return;
+    }
+    std::chrono::duration<double> simulated(time_.unscaledTime - paceSimStart_);
+    auto due = paceRealStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(simulated);
+    if (due > now) std::this_thread::sleep_until(due);
+}
+
+void Engine::Step() {
+    // Work out in the real world (a fetch, a load's worker) must not look slow to the
+    // game because simulated time raced ahead of it.
+    PaceToRealTime();
+    Step(options_.frameTime);
+}
 
 void Engine::Step(double realDt) {
     // NaN, infinite or negative frame times would corrupt every clock.
@@ -417,7 +494,11 @@ void Engine::Step(double realDt) {
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(realDt);
     time_.unscaledTime += realDt;
-    double scaled = std::min<double>(realDt, time_.maximumDeltaTime) * time_.timeScale;
+    // The cap is on simulated time: at a high time scale a slow frame must not
+    // simulate seconds at once.
+    double cap = time_.maximumDeltaTime > 0 && std::isfinite(time_.maximumDeltaTime) ? time_.maximumDeltaTime
+                                                                                     : TimeState{}.maximumDeltaTime;
+    double scaled = std::min<double>(realDt * time_.timeScale, cap);
     time_.deltaTime = static_cast<float>(scaled);
     time_.time += scaled;
     fixedAccumulator_ += scaled;
@@ -443,7 +524,11 @@ void Engine::Step(double realDt) {
 }
 
 void Engine::RunFor(double seconds) {
-    long long frames = static_cast<long long>(seconds / options_.frameTime + 0.5);
+    double wanted = seconds / options_.frameTime + 0.5;
+    if (!(wanted >= 1)) return;  // NaN too
+    // Beyond this a frame count is meaningless and would not convert.
+    constexpr double kMaxFrames = 9.0e18;
+    auto frames = static_cast<long long>(std::min(wanted, kMaxFrames));
     for (long long i = 0; i < frames && !quitRequested_; ++i) Step();
 }
 
@@ -451,7 +536,12 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     for (auto& s : services_) s->SaveState();
-    DropPendingLoad();
+    // One shared deadline: the grace is for the whole quit, not per service.
+    double grace = std::isfinite(options_.quitGraceSeconds) ? std::clamp(options_.quitGraceSeconds, 0.0, 60.0) : 0.0;
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(grace));
+    for (auto& s : services_) s->Drain(deadline);
+    DropPendingLoad();  // its tasks are told to stop
     draining_.clear();  // waits for them: nothing may run past the engine
     UnloadActiveScene();
     TearDownScene(*persistent_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/EngineService.h"
@@ -28,11 +30,28 @@ struct EngineOptions {
     uint64_t seed = 1;
     double frameTime = 1.0 / 60.0;  // headless frame time
     bool headless = true;
+    // Real time an orderly quit gives services to finish work out in the real world.
+    double quitGraceSeconds = 2.0;
 };
 
 // One engine instance: the objects of the loaded scenes, the clocks, the frame loop
 // and the platform services. There is one current engine at a time; creating one
 // starts a new "process" for every process-wide game value.
+//
+// Contract of the frame loop:
+//  - Waking up: when a scene is activated, its objects (and those its builder sent to
+//    the survivors' scene) get Awake and OnEnable together, ordered by their types'
+//    execution order and then by hierarchy (see Component); a template copy wakes
+//    the same way as one unit with whatever its builder made.
+//  - A frame: starts, physics steps (FixedUpdate, then the world), Update, due
+//    invokes and sequences, LateUpdate, drawing, end-of-frame waits, then the
+//    destruction of what was destroyed during the frame, then a pending scene switch.
+//  - Real time: the fixed headless frame runs flat out, except while platform work is
+//    out in the real world (RealWorldWorkPending): then it never lets simulated time
+//    run ahead of the real time passed since that work began.
+//  - Quitting: Shutdown saves, gives services one shared grace of real time to drain
+//    (options().quitGraceSeconds), cancels load tasks, unloads every scene and stops
+//    the services.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -84,9 +103,14 @@ public:
     std::vector<Scene*> LoadedScenes() const;  // the active scene, then the survivors' scene
 
     // The frame loop.
-    void Step();               // one frame of options().frameTime
-    void Step(double realDt);  // one frame of realDt unscaled seconds
+    // One frame of options().frameTime; first waits for real time to catch up while
+    // real-world work is pending.
+    void Step();
+    void Step(double realDt);  // one frame of realDt unscaled seconds (a window's timer)
     void RunFor(double seconds);
+    // True while a service waits on the real world or the pending scene load has
+    // tasks still running on worker threads.
+    bool RealWorldWorkPending() const;
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Orderly quit: services save and shut down; scenes are unloaded.
@@ -123,6 +147,16 @@ private:
         std::vector<std::shared_ptr<LoadProgress>> progress;
     };
 
+    struct WakeEntry {
+        std::shared_ptr<Component> component;
+        std::shared_ptr<GameObject> object;
+    };
+
+    void PaceToRealTime();
+    void WakeTogether(const std::vector<GameObject*>& tops);
+    static bool StaysAsleep(const GameObject& go);
+    void CollectForWake(GameObject& go, bool parentAsleep, std::unordered_set<const GameObject*>& seen,
+                        std::vector<WakeEntry>& out);
     void RunStarts();
     void RunFixedSteps();
     void FlushDestroyed();
@@ -152,7 +186,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* buildTarget_ = nullptr;
     std::optional<PendingLoad> pendingLoad_;
-    std::vector<std::future<void>> draining_;  // tasks of replaced loads, left to finish
+    std::vector<std::future<void>> draining_;  // tasks of replaced loads, cancelled, left to finish
     struct StartEntry {
         Component* component;
         std::weak_ptr<const Object> alive;
@@ -161,6 +195,10 @@ private:
     std::vector<std::shared_ptr<Object>> destroyQueue_;
     std::vector<std::weak_ptr<Object>> heldBack_;
     double fixedAccumulator_ = 0;
+    // Pacing against the real clock: where both clocks stood when pending work began.
+    bool pacing_ = false;
+    std::chrono::steady_clock::time_point paceRealStart_{};
+    double paceSimStart_ = 0;
     uint64_t lastId_ = 0;
     int suspendActivation_ = 0;
     bool quitRequested_ = false;

@@ -54,11 +54,12 @@ void GameObject::SetActive(bool active) {
     if (before != activeInHierarchy()) SyncSubtree();
 }
 
-void GameObject::AttachComponent(std::shared_ptr<Component> c, unsigned hooks) {
+void GameObject::AttachComponent(std::shared_ptr<Component> c, unsigned hooks, int executionOrder) {
     Engine& engine = Engine::Get();
     c->gameObject_ = this;
     c->id_ = engine.NextInstanceId();
     c->life().hooks = hooks;
+    c->life().executionOrder = executionOrder;
     if (auto* t = dynamic_cast<Transform*>(c.get())) transform_ = t;
     components_.push_back(c);
     SyncComponent(*c);

@@ -79,7 +79,7 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Engine;
-    void AttachComponent(std::shared_ptr<Component> c, unsigned hooks);
+    void AttachComponent(std::shared_ptr<Component> c, unsigned hooks, int executionOrder);
     void RemoveComponent(Component* c);
 
     template <class T>
@@ -103,6 +103,13 @@ constexpr unsigned HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) h |= Component::kStart;
     return h;
 }
+
+template <class T>
+constexpr int ExecutionOrderOf() {
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(T::kExecutionOrder)>, int>,
+                  "kExecutionOrder is a static constexpr int");
+    return T::kExecutionOrder;
+}
 }  // namespace detail
 
 template <class T, class... Args>
@@ -110,7 +117,7 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    AttachComponent(std::move(c), detail::HooksOf<T>());
+    AttachComponent(std::move(c), detail::HooksOf<T>(), detail::ExecutionOrderOf<T>());
     return raw;
 }
 

@@ -347,6 +347,170 @@ TEST_F(LifecycleTest, WhatLastCallsCreateGoesWithTheirObject) {
     }
 }
 
+// A recorder of the wake-up hooks whose type declares an execution order.
+template <int Order>
+struct Ordered : Behaviour {
+    static constexpr int kExecutionOrder = Order;
+    std::vector<std::string>* log;
+    explicit Ordered(std::vector<std::string>* l) : log(l) {}
+    std::string Label() const { return name() + "/" + std::to_string(Order); }
+    void Awake() override { log->push_back(Label() + ".Awake"); }
+    void OnEnable() override { log->push_back(Label() + ".OnEnable"); }
+};
+
+void AddOrdered(GameObject& go, int order, std::vector<std::string>* log) {
+    switch (order) {
+        case -100: go.AddComponent<Ordered<-100>>(log); break;
+        case -1: go.AddComponent<Ordered<-1>>(log); break;
+        case 0: go.AddComponent<Ordered<0>>(log); break;
+        case 5: go.AddComponent<Ordered<5>>(log); break;
+        default: FAIL() << "no recorder type for order " << order;
+    }
+}
+
+TEST_F(LifecycleTest, WakeUpFollowsExecutionOrderThenHierarchy) {
+    struct Node {
+        const char* name;
+        int parent;  // index of an earlier node, -1 for a root
+        std::vector<int> orders;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Node> nodes;
+        std::vector<const char*> expected;  // labels in wake order
+    };
+    const std::vector<Case> cases{
+        {"equal orders keep the hierarchy", {{"A", -1, {0}}, {"B", 0, {0}}, {"C", -1, {0}}}, {"A/0", "B/0", "C/0"}},
+        {"a lower order placed last wakes first",
+         {{"A", -1, {0}}, {"B", 0, {0}}, {"C", -1, {-100}}},
+         {"C/-100", "A/0", "B/0"}},
+        {"components of one object", {{"A", -1, {5, -1, 0}}}, {"A/-1", "A/0", "A/5"}},
+        {"a child before its parent, equals in hierarchy order",
+         {{"A", -1, {0}}, {"B", 0, {-1}}, {"C", -1, {-1}}, {"D", 2, {5}}, {"E", -1, {0}}},
+         {"B/-1", "C/-1", "A/0", "E/0", "D/5"}},
+    };
+    auto build = [&](const Case& c, Scene* scene, Transform* under) {
+        std::vector<GameObject*> made;
+        for (const Node& n : c.nodes) {
+            Transform* parent = n.parent >= 0 ? made[n.parent]->transform() : under;
+            GameObject* go = scene ? scene->CreateGameObject(n.name, parent) : GameObject::Create(n.name, parent);
+            for (int order : n.orders) AddOrdered(*go, order, &log);
+            made.push_back(go);
+        }
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> expected;
+        for (const char* label : c.expected) {
+            expected.push_back(std::string(label) + ".Awake");
+            expected.push_back(std::string(label) + ".OnEnable");
+        }
+        {
+            SCOPED_TRACE(std::string(c.name) + ", scene load");
+            log.clear();
+            engine().RegisterScene(7, "Seven", [&](Scene& s) { build(c, &s, nullptr); });
+            engine().LoadSceneNow(7);
+            EXPECT_EQ(log, expected);
+        }
+        {
+            SCOPED_TRACE(std::string(c.name) + ", template copy");
+            log.clear();
+            Instantiate(Prefab("Copy", [&](GameObject& root) { build(c, nullptr, root.transform()); }));
+            EXPECT_EQ(log, expected);
+        }
+    }
+}
+
+// A component enabled by another's Update during the frame: its own Update comes in
+// the next frame, whether its type's list is walked before or after the enabler's.
+TEST_F(LifecycleTest, AComponentEnabledDuringUpdateWaitsForTheNextFrameWhateverItsType) {
+    struct Target : Behaviour {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    struct Enabler : Behaviour {
+        Target* target = nullptr;
+        void Update() override {
+            if (target) std::exchange(target, nullptr)->set_enabled(true);
+        }
+    };
+    for (bool targetListedFirst : {true, false}) {
+        SCOPED_TRACE(targetListedFirst ? "target's type listed first" : "enabler's type listed first");
+        Restart();  // fresh lists: the creation order below decides the order of the types
+        Target* target = nullptr;
+        Enabler* enabler = nullptr;
+        if (targetListedFirst) target = Create("T")->AddComponent<Target>();
+        enabler = Create("E")->AddComponent<Enabler>();
+        if (!targetListedFirst) target = Create("T")->AddComponent<Target>();
+        Step();  // both started
+        target->set_enabled(false);
+        target->updates = 0;
+        enabler->target = target;
+        Step();
+        EXPECT_EQ(target->updates, 0) << "updated in the frame it was enabled in";
+        Step();
+        EXPECT_EQ(target->updates, 1);
+    }
+}
+
+// The frame-time cap applies to simulated time: at a high time scale one slow frame
+// simulates at most maximumDeltaTime. Binary-exact values so a frame can land exactly
+// on the cap.
+TEST_F(LifecycleTest, MaximumDeltaTimeCapsTheScaledFrameTime) {
+    struct Case {
+        float scale;
+        double frame;
+        float deltaTime;
+        int physicsSteps;
+    };
+    GameObject* go = Create("G");
+    go->AddComponent<Recorder>(&log);
+    engine().time().fixedDeltaTime = 1.0f / 64;
+    engine().time().maximumDeltaTime = 0.25f;
+    Step();
+    for (Case c : {Case{1, 0.125, 0.125f, 8}, Case{2, 0.125, 0.25f, 16}, Case{4, 0.125, 0.25f, 16},
+                   Case{1, 0.5, 0.25f, 16}, Case{100, 1.0 / 60, 0.25f, 16}}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", frame " << c.frame);
+        engine().time().timeScale = c.scale;
+        log.clear();
+        const double before = engine().time().time;
+        engine().Step(c.frame);
+        EXPECT_EQ(engine().time().deltaTime, c.deltaTime);
+        EXPECT_NEAR(engine().time().time - before, c.deltaTime, 1e-9);
+        EXPECT_EQ(Count("G.FixedUpdate"), static_cast<size_t>(c.physicsSteps));
+    }
+}
+
+// The frame's end-of-frame waits still see what was destroyed during the frame; the
+// destruction comes after them.
+Sequence AtEndOfFrame(std::function<void()> then) {
+    co_await EndOfFrame();
+    then();
+}
+
+TEST_F(LifecycleTest, EndOfFrameWaitsRunBeforeTheFramesDestructions) {
+    struct Destroyer : Behaviour {
+        Ref<GameObject> victim;
+        bool sawVictimAtEndOfFrame = false;
+        bool victimsWaitRan = false;
+        void Update() override {
+            if (!victim) return;
+            GameObject* v = victim.get();
+            v->GetComponent<Behaviour>()->StartCoroutine(AtEndOfFrame([this] { victimsWaitRan = true; }));
+            Destroy(v);
+            StartCoroutine(AtEndOfFrame([this] { sawVictimAtEndOfFrame = static_cast<bool>(victim); }));
+        }
+    };
+    GameObject* victim = Create("Victim");
+    victim->AddComponent<Passive>();
+    auto* d = Create("D")->AddComponent<Destroyer>();
+    Step();
+    d->victim = victim;
+    Step();
+    EXPECT_TRUE(d->sawVictimAtEndOfFrame) << "destroyed before the end-of-frame waits";
+    EXPECT_TRUE(d->victimsWaitRan) << "the victim's own end-of-frame wait was dropped";
+    EXPECT_FALSE(d->victim) << "destroyed at the end of that frame";
+}
+
 TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Behaviour {
         void Update() override { throw std::runtime_error("boom"); }

@@ -11,6 +11,8 @@
 #include "platform/core/FindObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessWide.h"
+#include "platform/services/prefs/PlayerPrefs.h"
+#include "platform/services/prefs/Prefs.h"
 
 using namespace fh;
 
@@ -121,6 +123,28 @@ TEST_F(SceneTest, ANewerLoadDoesNotWaitForTheTasksOfTheLoadItReplaces) {
     EXPECT_EQ(built->gameObject(), nullptr) << "and points at no freed object";
     Step(3);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+}
+
+// What a scene's last calls store reaches the file with the switch, not at some later
+// save: a second store opened on the same file reads it.
+TEST_F(SceneTest, ValuesStoredByTheLastCallsOfAnUnloadedSceneReachTheFile) {
+    struct Farewell : Behaviour {
+        void OnDisable() override { PlayerPrefs::SetInt("LeftInDisable", 1); }
+        void OnDestroy() override { PlayerPrefs::SetString("LeftInDestroy", "bye"); }
+    };
+    struct Switcher : Behaviour {
+        void Update() override { SceneManager::LoadScene(3); }
+    };
+    engine().RegisterScene(5, "Farm", [](Scene& s) {
+        s.CreateGameObject("Farewell")->AddComponent<Farewell>();
+        s.CreateGameObject("Switcher")->AddComponent<Switcher>();
+    });
+    engine().LoadSceneNow(5);
+    Step();  // the switch to the menu happens at the end of this frame
+    ASSERT_EQ(SceneManager::GetActiveScene()->buildIndex(), 3);
+    Prefs file(dataDir() / "prefs.sqlite3");
+    EXPECT_EQ(file.GetInt("LeftInDisable", 0), 1);
+    EXPECT_EQ(file.GetString("LeftInDestroy", ""), "bye");
 }
 
 TEST_F(SceneTest, SurvivorsLiveInTheirOwnSceneAndAreNotCounted) {

@@ -8,6 +8,9 @@
 #include "HeadlessFixture.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 using namespace fh;
 
@@ -46,6 +49,61 @@ TEST_F(SchedulingTest, ZeroSecondInvokeRunsOnTheNextFrameNeverTheCurrent) {
     EXPECT_FALSE(timed->IsInvoking());
 }
 
+// Asks for a 0 s invoke from inside the frame: from Update, from FixedUpdate or from a
+// trigger callback (which the physics step delivers), once.
+struct Requester : Timed {
+    enum class From { Update, FixedUpdate, Trigger };
+    From from = From::Update;
+    bool armed = false;
+    long long requestedAt = -1;
+    void Request() {
+        if (!armed) return;
+        armed = false;
+        requestedAt = Time::frameCount();
+        Invoke("Ping", 0);
+    }
+    void Update() override {
+        if (from == From::Update) Request();
+    }
+    void FixedUpdate() override {
+        if (from == From::FixedUpdate) Request();
+    }
+    void OnTriggerEnter(Collider&) override {
+        if (from == From::Trigger) Request();
+    }
+};
+
+TEST_F(SchedulingTest, ZeroSecondInvokeRequestedInsideAFrameRunsInTheNextFrame) {
+    for (auto from : {Requester::From::Update, Requester::From::FixedUpdate, Requester::From::Trigger}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        GameObject* go = Create("R");
+        auto* r = go->AddComponent<Requester>();
+        r->from = from;
+        GameObject* zone = nullptr;
+        if (from == Requester::From::Trigger) {
+            // A trigger zone the requester's kinematic sphere is parked far from.
+            go->transform()->set_position(Vector3(20, 0, 0));
+            go->AddComponent<SphereCollider>()->set_radius(0.5f);
+            go->AddComponent<Rigidbody>()->set_isKinematic(true);
+            zone = Create("Zone");
+            auto* box = zone->AddComponent<BoxCollider>();
+            box->set_size(Vector3(2, 2, 2));
+            box->set_isTrigger(true);
+        }
+        StepPhysics(2);
+        r->armed = true;
+        if (zone) go->transform()->set_position(Vector3::zero());
+        StepPhysics(1);  // one frame of exactly one physics step: the request happens in it
+        ASSERT_GT(r->requestedAt, 0) << "the request was made";
+        EXPECT_EQ(r->frameOf("Ping"), -1) << "ran in the frame that asked for it";
+        StepPhysics(1);
+        EXPECT_EQ(r->frameOf("Ping"), r->requestedAt + 1);
+        Object::Destroy(go);
+        if (zone) Object::Destroy(zone);
+        Step();
+    }
+}
+
 TEST_F(SchedulingTest, InvokeAfterSecondsOfScaledTime) {
     double start = engine().time().time;
     timed->Invoke("Ping", 1.0f);
@@ -72,11 +130,18 @@ TEST_F(SchedulingTest, InvokeRunsWhileHiddenAndIsDroppedWithItsComponent) {
     Advance(0.2);
     EXPECT_EQ(timed->events.size(), 1u) << "a pending operation still runs while its object is hidden";
 
-    auto* other = Create("O")->AddComponent<Timed>();
-    other->Invoke("Ping", 0.1f);
-    Object::Destroy(other->gameObject());
+    // One kept alive by a handle, so its record can be read; one freed with its object.
+    auto* kept = Create("K")->AddComponent<Timed>();
+    auto keep = kept->shared_from_this();
+    kept->Invoke("Ping", 0.1f);
+    auto* freed = Create("O")->AddComponent<Timed>();
+    freed->Invoke("Ping", 0.1f);
+    Object::Destroy(kept->gameObject());
+    Object::Destroy(freed->gameObject());
+    Step();
+    EXPECT_FALSE(engine().scheduler().IsInvoking(kept));
     Advance(0.5);  // would touch freed memory under ASan if it ran
-    SUCCEED();
+    EXPECT_TRUE(kept->events.empty()) << "the operation of a destroyed component ran";
 }
 
 TEST_F(SchedulingTest, RepeatingInvoke) {
