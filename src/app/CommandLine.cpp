@@ -2,11 +2,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 namespace fh::app {
 
 namespace {
+
+// One year: beyond it a run is a mistake, and the frame count would stop being exact.
+constexpr double kMaxSeconds = 31536000.0;
 
 const std::set<std::string> kTraceCategories = {"scenes", "ui",    "log",  "analytics", "ads",    "input",
                                                  "prefs",  "audio", "os",   "timeline",  "camera", "all"};
@@ -44,6 +49,30 @@ bool ParseTrace(const std::string& list, std::vector<std::string>& out, std::str
     return true;
 }
 
+// The data folder must be a folder or a place where one can be made: an existing
+// non-folder, itself or as an ancestor, would leave the game unable to save.
+bool CheckDataDir(const std::filesystem::path& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    if (dir.empty()) {
+        error = "--data-dir needs a folder, not an empty text";
+        return false;
+    }
+    for (fs::path p = dir; !p.empty(); p = p.parent_path()) {
+        std::error_code ec;
+        fs::file_status st = fs::status(p, ec);
+        if (st.type() == fs::file_type::not_found) {
+            if (p == p.parent_path()) break;
+            continue;
+        }
+        if (ec) break;  // cannot be looked at here; the services report what fails
+        if (fs::is_directory(st)) break;
+        error = "--data-dir " + dir.string() + ": " + (p == dir ? "it" : "\"" + p.string() + "\"") +
+                " exists and is not a folder";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -53,7 +82,7 @@ Drive trucks, a big truck and a helicopter through a farm and a city, carrying
 animals quest after quest.
 
   --headless              run without a window (as fast as possible, 1/60 s frames)
-  --seconds S             stop after S seconds of simulated time
+  --seconds S             stop after S seconds of simulated time (at most a year)
   --autoplay              let the built-in player play
   --scene N               start in scene N (0 consent, 1 splash, 3 menu, 4 level, 5 ramps)
   --data-dir DIR          where the game keeps its files
@@ -99,6 +128,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--seconds needs a number of seconds, not \"" + v + "\"";
                 return std::nullopt;
             }
+            if (s > kMaxSeconds) {
+                error = "--seconds " + v + " is more than a year (31536000 s)";
+                return std::nullopt;
+            }
             cl.seconds = s;
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
@@ -114,6 +147,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
+            if (!CheckDataDir(v, error)) return std::nullopt;
             cl.platform.engine.dataDir = v;
         } else if (a == "--trace") {
             if (!value(v) || !ParseTrace(v, cl.platform.trace, error)) return std::nullopt;

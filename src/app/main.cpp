@@ -15,7 +15,12 @@ namespace {
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
-void OnSignal(int) { gStopRequested = 1; }
+// The first signal asks for the orderly quit (the store is saved, services drain); a
+// second one ends the program at once.
+void OnSignal(int sig) {
+    gStopRequested = 1;
+    std::signal(sig, SIG_DFL);
+}
 
 int RunHeadless(const fh::app::CommandLine& cl) {
     auto engine = fh::CreateEngine(cl.platform);
@@ -25,10 +30,10 @@ int RunHeadless(const fh::app::CommandLine& cl) {
         std::fprintf(stderr, "farmhaul: --scene %d: this build has no scene with that index\n", cl.scene);
         return 2;
     }
-    engine->LoadSceneNow(cl.scene);
-    fh::app::Autoplay autoplay;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    engine->LoadSceneNow(cl.scene);
+    fh::app::Autoplay autoplay;
     const double frame = engine->options().frameTime;
     long long frames = cl.seconds ? static_cast<long long>(*cl.seconds / frame + 0.5) : -1;
     for (long long i = 0; frames < 0 || i < frames; ++i) {
@@ -36,7 +41,7 @@ int RunHeadless(const fh::app::CommandLine& cl) {
         engine->Step();
         if (cl.autoplay) autoplay.Tick(*engine);
     }
-    engine->Shutdown();  // orderly quit: the store is saved
+    engine->Shutdown();  // orderly quit: the store is saved, services drain
     return 0;
 }
 

@@ -18,4 +18,30 @@ check "a headless run of 10 s exits 0" '"$bin" --headless --seconds 10 --data-di
 check "the store file exists after the run" '[ -f "$dir/run/prefs.sqlite3" ]'
 check "tracing scenes prints timed load lines" \
   '"$bin" --headless --seconds 1 --data-dir "$dir/t" --trace scenes 2>&1 | grep -Eq "^\[ +0\.000\] scene: loaded 0 \"Consent\"$"'
+# Refused before anything runs: exit 2 and a message naming the option.
+# (A bounded wait: a run that is not refused may go on for ever.)
+refused() { out=$(timeout 10 "$bin" --headless "$@" 2>&1); [ $? -eq 2 ] && echo "$out" | grep -q -- "$1"; }
+check "--seconds beyond a year is refused" 'refused --seconds 1e18 --data-dir "$dir/long"'
+check "--seconds one second beyond a year is refused" 'refused --seconds 31536001 --data-dir "$dir/long"'
+check "--seconds inf is refused" 'refused --seconds inf --data-dir "$dir/long"'
+check "--seconds nan is refused" 'refused --seconds nan --data-dir "$dir/long"'
+check "nothing was made for a refused run" '[ ! -e "$dir/long" ]'
+touch "$dir/plain"
+check "--data-dir naming a file is refused" 'refused --data-dir "$dir/plain" --seconds 1'
+check "--data-dir below a file is refused" 'refused --data-dir "$dir/plain/sub/deeper" --seconds 1'
+check "--data-dir naming a file with a slash is refused" 'refused --data-dir "$dir/plain/" --seconds 1'
+check "--data-dir empty is refused" 'refused --data-dir "" --seconds 1'
+check "the file given as --data-dir is left as it was" '[ -f "$dir/plain" ] && [ ! -s "$dir/plain" ]'
+check "--data-dir in a folder still to be made is accepted" \
+  '"$bin" --headless --seconds 0.1 --data-dir "$dir/new/deeper" && [ -f "$dir/new/deeper/prefs.sqlite3" ]'
+
+# SIGTERM goes through the orderly quit: exit 0 with the store saved.
+"$bin" --headless --data-dir "$dir/term" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 100); do [ -f "$dir/term/prefs.sqlite3" ] && break; sleep 0.05; done
+sleep 0.2
+kill -TERM $pid
+wait $pid
+check "SIGTERM ends an endless run through the orderly quit (exit 0)" "[ $? -eq 0 ]"
+
 exit $fail
