@@ -540,8 +540,12 @@ void Engine::Shutdown() {
     double grace = std::isfinite(options_.quitGraceSeconds) ? std::clamp(options_.quitGraceSeconds, 0.0, 60.0) : 0.0;
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(grace));
+    // A pending load's tasks stop first: they need no grace, and they would hold a core
+    // while the services drain.
+    if (pendingLoad_)
+        for (auto& p : pendingLoad_->progress) p->Cancel();
     for (auto& s : services_) s->Drain(deadline);
-    DropPendingLoad();  // its tasks are told to stop
+    DropPendingLoad();
     draining_.clear();  // waits for them: nothing may run past the engine
     UnloadActiveScene();
     TearDownScene(*persistent_);
