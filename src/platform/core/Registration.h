@@ -7,7 +7,8 @@ namespace fh {
 
 // The process-wide registration of the one live implementation of I: the last
 // registered wins, and it counts as gone once its owner is destroyed, so a stale
-// registration is never called.
+// registration is never called. A component that registers itself when it wakes
+// declares Component::kPublisherOrder, so the rest of its scene finds it.
 template <class I>
 class Registration {
 public:
