@@ -417,7 +417,8 @@ struct RawQuery {
 
 enum class PathMode {
     Refs,         // raw: findPath + findStraightPath on polygons looked up once
-    Nearest,      // raw: also looks up both end polygons on every call
+    Nearest,      // raw: also looks up both end polygons on every call, while the adapter
+                  // reuses the end polygons it cached: not like for like, labelled so
     NearestCold,  // as Nearest, the ends swapping every call (no lookup can be skipped)
 };
 
@@ -452,8 +453,11 @@ void Path(benchmark::State& state, World& w, Route r, PathMode mode, int batch) 
     Pair pair(batch);
     for (auto _ : state) pair.Round(adapter, raw);
     Check(path.status == NavMeshPathStatus::PathComplete, "a city route is not complete");
+    // Both sides must have answered the same route.
+    Check(rawCorners == static_cast<int>(path.corners.size()), "the raw and the adapter corner counts differ");
     pair.Report(state, "us", 1e6);
     state.counters["corners"] = static_cast<double>(path.corners.size());
+    state.counters["raw_corners"] = static_cast<double>(rawCorners);
 }
 
 struct CrowdCase {
@@ -487,7 +491,10 @@ public:
     RawCrowd(World& w, const CrowdCase& c) : crowd_(dtAllocCrowd()) {
         const NavMeshSettings& s = w.nav->settings();
         auto* nav = const_cast<dtNavMesh*>(w.nav->data()->mesh());
-        crowd_->init(128, NavCrowd::kMaxAgentRadius, nav);
+        // Sized as the adapter's crowd is at this point (slots and neighbour grid),
+        // so both sides pay for the same agent table.
+        Check(w.nav->crowd().ready(), "the adapter has no crowd");
+        crowd_->init(w.nav->crowd().capacity(), NavCrowd::kMaxAgentRadius, nav);
         crowd_->getEditableFilter(0)->setIncludeFlags(w.nav->data()->FlagsForMask(-1));
         RawQuery q(nav, s);
         const float ext[3] = {s.queryExtents.x, s.queryExtents.y, s.queryExtents.z};
@@ -579,7 +586,7 @@ int main(int argc, char** argv) {
         const char* suffix;
         PathMode mode;
     };
-    const PathCase modes[] = {{"vs_refs", PathMode::Refs}, {"vs_nearest", PathMode::Nearest}, {"cold_vs_nearest", PathMode::NearestCold}};
+    const PathCase modes[] = {{"vs_refs", PathMode::Refs}, {"cached_ends_vs_lookup", PathMode::Nearest}, {"cold_vs_nearest", PathMode::NearestCold}};
     for (const Route& r : kRoutes) {
         int batch = std::string(r.name) == "short" ? 32 : 1;
         for (const PathCase& m : modes) {

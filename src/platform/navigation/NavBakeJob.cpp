@@ -17,7 +17,9 @@ void NavBakeJob::Say(LogLevel level, std::string text) {
 
 void NavBakeJob::Run(LoadProgress* progress) {
     auto start = std::chrono::steady_clock::now();
-    if (!TryBakedFile()) Bake(progress);
+    bool cancelled = progress && progress->cancelled();
+    if (!cancelled && !TryBakedFile()) Bake(progress);
+    if (progress && progress->cancelled()) result_.reset();
     if (progress) progress->Report(1.0f);
     milliseconds_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     done_.store(true, std::memory_order_release);
@@ -51,9 +53,10 @@ void NavBakeJob::Bake(LoadProgress* progress) {
     NavMeshBuilder builder(geometry, settings);
     result_ = builder.Build([progress](float f) {
         if (progress) progress->Report(f);
-    });
+    }, [progress] { return progress && progress->cancelled(); });
+    tilesBaked_ = builder.tilesBaked();
     NavMeshBuilder::Emit(builder.messages());
-    if (!result_ || bakedFile.empty()) return;
+    if (!result_ || bakedFile.empty() || (progress && progress->cancelled())) return;
     std::string error;
     if (!NavMeshFile::Write(*result_, bakedFile, error))
         Say(LogLevel::Warning, "NavMesh: cannot keep the bake: " + error);

@@ -32,12 +32,16 @@ public:
     std::vector<std::weak_ptr<const Object>> anchors;
     bool SceneAlive() const;
 
+    // Stops early, with no result, once `progress` is cancelled (the load was
+    // replaced or the engine quits): nothing half-baked is handed over or kept.
     void Run(LoadProgress* progress);
     bool done() const { return done_.load(std::memory_order_acquire); }
 
     // Main thread, after done(): the result (null when nothing walkable).
     std::unique_ptr<NavMeshData> TakeResult();
     double milliseconds() const { return milliseconds_; }
+    // Tiles voxelised; a cancelled load stops between tiles.
+    int tilesBaked() const { return tilesBaked_; }
     bool fromFile() const { return fromFile_; }
 
 private:
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<NavMeshData> result_;
     std::atomic<bool> done_{false};
     double milliseconds_ = 0;
+    int tilesBaked_ = 0;
     bool fromFile_ = false;
 };
 

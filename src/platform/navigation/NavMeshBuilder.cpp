@@ -111,16 +111,21 @@ void NavMeshBuilder::BinTriangles() {
         if (triAreas_[i] == RC_NULL_AREA) bin(i);
 }
 
-void NavMeshBuilder::BuildTiles(std::vector<TileOut>& out, const Progress& progress) {
+bool NavMeshBuilder::BuildTiles(std::vector<TileOut>& out, const Progress& progress, const Cancelled& cancelled) {
     const int total = gridW_ * gridH_;
     out.assign(static_cast<size_t>(total), {});
     std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
     std::mutex mutex;
     int done = 0;
     std::vector<std::string> errors;
     auto work = [&] {
         NavTileBaker baker(geometry_, triAreas_, settings_, origin_);
         for (int i = next.fetch_add(1); i < total; i = next.fetch_add(1)) {
+            if (stop.load(std::memory_order_relaxed) || (cancelled && cancelled())) {
+                stop.store(true, std::memory_order_relaxed);
+                break;
+            }
             NavTileBaker::Result r = baker.Bake(i % gridW_, i / gridW_, bins_[static_cast<size_t>(i)]);
             out[static_cast<size_t>(i)] = {r.data, r.size, r.polys};
             std::lock_guard lock(mutex);
@@ -135,8 +140,15 @@ void NavMeshBuilder::BuildTiles(std::vector<TileOut>& out, const Progress& progr
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
+    tilesBaked_ = done;
+    if (stop.load()) {
+        for (TileOut& t : out) dtFree(std::exchange(t.data, nullptr));
+        Warn(fmt::format("NavMesh bake: cancelled after {} of {} tiles", done, total));
+        return false;
+    }
     std::sort(errors.begin(), errors.end());
     for (auto& e : errors) Fail("NavMesh bake: " + e);
+    return true;
 }
 
 std::unique_ptr<NavMeshData> NavMeshBuilder::Assemble(std::vector<TileOut>& tiles) {
@@ -183,8 +195,9 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Assemble(std::vector<TileOut>& tile
     return data;
 }
 
-std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const Progress& progress) {
+std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const Progress& progress, const Cancelled& cancelled) {
     messages_.clear();
+    tilesBaked_ = 0;
     if (geometry_.empty()) {
         Warn("NavMesh bake: there is no source geometry; the navmesh is empty");
         return nullptr;
@@ -193,7 +206,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const Progress& progress) {
     ClassifyTriangles();
     BinTriangles();
     std::vector<TileOut> tiles;
-    BuildTiles(tiles, progress);
+    if (!BuildTiles(tiles, progress, cancelled)) return nullptr;
     auto data = Assemble(tiles);
     if (data) data->inputHash = geometry_.Hash(settings_);
     if (progress) progress(1.0f);

@@ -27,12 +27,16 @@ struct NavBakeMessage {
 class NavMeshBuilder {
 public:
     using Progress = std::function<void(float)>;
+    // Asked between tiles; true stops the bake, which then returns nothing.
+    using Cancelled = std::function<bool()>;
 
     NavMeshBuilder(const NavGeometry& geometry, const NavMeshSettings& settings);
 
     // Null when nothing walkable came out or Detour refused the result; the
     // messages say why.
-    std::unique_ptr<NavMeshData> Build(const Progress& progress = {});
+    std::unique_ptr<NavMeshData> Build(const Progress& progress = {}, const Cancelled& cancelled = {});
+    // Tiles the last Build voxelised (fewer than the grid when it was cancelled).
+    int tilesBaked() const { return tilesBaked_; }
     const std::vector<NavBakeMessage>& messages() const { return messages_; }
     // Writes lines through the engine's logger (errors and warnings as debug
     // lines, the rest as "nav" trace events); safe on a worker thread.
@@ -50,7 +54,8 @@ private:
     bool PlanGrid();
     void ClassifyTriangles();
     void BinTriangles();
-    void BuildTiles(std::vector<TileOut>& out, const Progress& progress);
+    // False when cancelled; the tiles baked so far are freed.
+    bool BuildTiles(std::vector<TileOut>& out, const Progress& progress, const Cancelled& cancelled);
     std::unique_ptr<NavMeshData> Assemble(std::vector<TileOut>& tiles);
     void Warn(std::string text) { messages_.push_back({LogLevel::Warning, std::move(text)}); }
     void Fail(std::string text) { messages_.push_back({LogLevel::Error, std::move(text)}); }
@@ -63,6 +68,7 @@ private:
     float tileWorld_ = 0;
     int gridW_ = 0;
     int gridH_ = 0;
+    int tilesBaked_ = 0;
     std::vector<NavBakeMessage> messages_;
 };
 

@@ -39,6 +39,10 @@ bool NavMeshData::AddTile(unsigned char* data, int size, std::string& error) {
         return false;
     }
     const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
+    for (int k = 0; k < 3; ++k) {
+        bmin_[k] = tileCount_ == 0 ? header->bmin[k] : std::min(bmin_[k], header->bmin[k]);
+        bmax_[k] = tileCount_ == 0 ? header->bmax[k] : std::max(bmax_[k], header->bmax[k]);
+    }
     ++tileCount_;
     polygonCount_ += header->polyCount;
     return true;

@@ -37,6 +37,10 @@ public:
     int tileCount() const { return tileCount_; }
     int polygonCount() const { return polygonCount_; }
     int usedAreaCount() const { return usedAreas_; }
+    // The box around every tile (empty before the first tile): a search box
+    // outside it can find nothing.
+    const float* bmin() const { return bmin_; }
+    const float* bmax() const { return bmax_; }
 
     // What the mesh was baked from (NavGeometry::Hash), 0 when unknown.
     uint64_t inputHash = 0;
@@ -52,6 +56,8 @@ private:
     int tileCount_ = 0;
     int polygonCount_ = 0;
     int usedAreas_ = 0;
+    float bmin_[3] = {0, 0, 0};
+    float bmax_[3] = {0, 0, 0};
 };
 
 }  // namespace fh

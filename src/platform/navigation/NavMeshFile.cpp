@@ -22,6 +22,8 @@ namespace {
 
 // Detour's 32-bit polygon references hold the tile and polygon indices in 22 bits.
 constexpr unsigned kRefIndexBits = 22;
+// The most grid cells a bake plans (NavMeshBuilder refuses larger grids).
+constexpr long long kMaxGridCells = 1 << 20;
 
 uint64_t Rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
 
@@ -42,11 +44,21 @@ void Append(std::vector<unsigned char>& out, const T& value) {
     out.insert(out.end(), p, p + sizeof(T));
 }
 
-bool FiniteAll(const float* v, int n) {
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
-    return true;
+// Tiles no bake makes (a few nanometres wide, say) would make Detour's tile
+// lookup walk billions of grid cells for one query box, and an origin far out
+// overflows its float-to-integer cell arithmetic.
+bool GridSane(const NavMeshFile::Header& h) {
+    auto size = [](float s) { return s >= NavTileValidator::kMinTileWorld && s <= NavTileValidator::kMaxTileWorld; };
+    for (float o : h.origin)
+        if (!(std::fabs(o) <= NavTileValidator::kMaxCoordinate)) return false;
+    return size(h.tileWidth) && size(h.tileHeight);
 }
+
+// What every tile of one mesh shares; a mismatch is damage.
+struct TileCommon {
+    float walkable[3] = {0, 0, 0};
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
 
 // Tile buffers read so far; whatever Detour has not taken is freed on the way out.
 class TileList {
@@ -65,9 +77,52 @@ public:
     int maxPolys = 1;
 };
 
+// A checked tile in its place: one layer per cell (bakes make no others), inside
+// its cell, walkable for the same agent as the tiles before it.
+bool FitsGrid(const NavMeshFile::Header& header, const unsigned char* data, uint32_t index, TileCommon& common,
+              std::string& error) {
+    const auto* th = reinterpret_cast<const dtMeshHeader*>(data);
+    std::string why;
+    if (th->layer != 0) {
+        error = fmt::format("navmesh file tile {} is on layer {}; bakes have one layer", index, th->layer);
+        return false;
+    }
+    if (!NavTileValidator::FitsCell(data, header.origin, header.tileWidth, header.tileHeight, why)) {
+        error = fmt::format("navmesh file tile {}: {}", index, why);
+        return false;
+    }
+    const float walkable[3] = {th->walkableHeight, th->walkableRadius, th->walkableClimb};
+    if (index == 0) {
+        std::copy(walkable, walkable + 3, common.walkable);
+        common.minX = common.maxX = th->x;
+        common.minY = common.maxY = th->y;
+        return true;
+    }
+    if (!std::equal(walkable, walkable + 3, common.walkable)) {
+        error = fmt::format("navmesh file tile {} was baked for another agent than tile 0", index);
+        return false;
+    }
+    common.minX = std::min(common.minX, th->x);
+    common.maxX = std::max(common.maxX, th->x);
+    common.minY = std::min(common.minY, th->y);
+    common.maxY = std::max(common.maxY, th->y);
+    return true;
+}
+
+// As many grid cells as a bake may plan: a query box clipped to the mesh then
+// visits a bounded number of cells.
+bool GridSpanSane(const TileCommon& common, std::string& error) {
+    long long cells = (static_cast<long long>(common.maxX) - common.minX + 1) *
+                      (static_cast<long long>(common.maxY) - common.minY + 1);
+    if (cells <= kMaxGridCells) return true;
+    error = fmt::format("navmesh file tiles spread over {} grid cells", cells);
+    return false;
+}
+
 // Splits the payload into checked tiles; false (and `error`) at the first bad one.
 bool ReadTiles(const NavMeshFile::Header& header, const unsigned char* payload, TileList& out, std::string& error) {
     out.tiles.reserve(header.tileCount);
+    TileCommon common;
     size_t at = 0;
     for (uint32_t i = 0; i < header.tileCount; ++i) {
         NavMeshFile::TileRecord record;
@@ -99,8 +154,10 @@ bool ReadTiles(const NavMeshFile::Header& header, const unsigned char* payload, 
             error = fmt::format("navmesh file tile {} is filed at the wrong place", i);
             return false;
         }
+        if (!FitsGrid(header, data, i, common, error)) return false;
         out.maxPolys = std::max(out.maxPolys, th->polyCount);
     }
+    if (!GridSpanSane(common, error)) return false;
     if (at != header.payloadSize) {
         error = "navmesh file has trailing bytes after its tiles";
         return false;
@@ -254,10 +311,9 @@ bool NavMeshFile::CheckHeader(const Header& h, size_t fileSize, std::string& err
         error = fmt::format("navmesh file claims {} tiles", h.tileCount);
         return false;
     }
-    bool gridOk = FiniteAll(h.origin, 3) && std::isfinite(h.tileWidth) && std::isfinite(h.tileHeight) &&
-                  h.tileWidth > 0 && h.tileHeight > 0;
-    if (!gridOk) {
-        error = "navmesh file has a broken tile grid";
+    if (!GridSane(h)) {
+        error = fmt::format("navmesh file has a broken tile grid (origin ({}, {}, {}), tiles {} x {} m)", h.origin[0],
+                            h.origin[1], h.origin[2], h.tileWidth, h.tileHeight);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <DetourStatus.h>
 
@@ -26,6 +27,44 @@ void ToFloats(Vector3 v, float* out) {
 }
 
 Vector3 FromFloats(const float* v) { return {v[0], v[1], v[2]}; }
+
+// Detour's own nearest-polygon rule (dtFindNearestPolyQuery) measured from the
+// caller's point, for polygons found in a smaller box than the one around it.
+class NearestQuery final : public dtPolyQuery {
+public:
+    NearestQuery(const dtNavMeshQuery& query, const float* center) : query_(query), center_(center) {}
+
+    void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            float closest[3];
+            bool over = false;
+            if (dtStatusFailed(query_.closestPointOnPoly(refs[i], center_, closest, &over))) continue;
+            float diff[3] = {center_[0] - closest[0], center_[1] - closest[1], center_[2] - closest[2]};
+            float d = 0;
+            if (over) {
+                // Standing over a polygon within climb height beats a nearer edge.
+                d = std::fabs(diff[1]) - tile->header->walkableClimb;
+                d = d > 0 ? d * d : 0;
+            } else {
+                d = diff[0] * diff[0] + diff[1] * diff[1] + diff[2] * diff[2];
+            }
+            if (d >= best_) continue;
+            best_ = d;
+            ref_ = refs[i];
+            std::copy(closest, closest + 3, nearest_);
+        }
+    }
+
+    dtPolyRef ref() const { return ref_; }
+    const float* nearest() const { return nearest_; }
+
+private:
+    const dtNavMeshQuery& query_;
+    const float* center_;
+    float best_ = std::numeric_limits<float>::max();
+    dtPolyRef ref_ = 0;
+    float nearest_[3] = {0, 0, 0};
+};
 
 }  // namespace
 
@@ -84,6 +123,28 @@ bool NavMeshQuery::StillOver(dtPolyRef ref, const float* pos, float* onMesh) con
     return true;
 }
 
+bool NavMeshQuery::Nearest(const float* center, const float* halfExtents, dtPolyRef& ref, float* nearest) {
+    ref = 0;
+    const float* mbmin = data_->bmin();
+    const float* mbmax = data_->bmax();
+    float clipCenter[3], clipHalf[3];
+    for (int k = 0; k < 3; ++k) {
+        // In double: a point near the float limit plus its extent must not become infinite.
+        double lo = std::max(double(center[k]) - halfExtents[k], double(mbmin[k]));
+        double hi = std::min(double(center[k]) + halfExtents[k], double(mbmax[k]));
+        if (!(lo <= hi)) return false;
+        clipCenter[k] = static_cast<float>((lo + hi) * 0.5);
+        // A hair wider, so rounding the centre never drops the box's edge.
+        clipHalf[k] = static_cast<float>((hi - lo) * 0.5) * 1.0001f + 1e-6f;
+    }
+    ++meshSearches_;
+    NearestQuery search(*query_, center);
+    if (dtStatusFailed(query_->queryPolygons(clipCenter, clipHalf, &filter_, &search)) || !search.ref()) return false;
+    ref = search.ref();
+    std::copy(search.nearest(), search.nearest() + 3, nearest);
+    return true;
+}
+
 bool NavMeshQuery::Locate(const float* pos, EndCache& cache, dtPolyRef& ref, float* onMesh) {
     bool samePoint = cache.ref && cache.mask == filterMask_ && std::memcmp(cache.pos, pos, sizeof(cache.pos)) == 0;
     if (samePoint) {
@@ -92,7 +153,7 @@ bool NavMeshQuery::Locate(const float* pos, EndCache& cache, dtPolyRef& ref, flo
         return true;
     }
     ref = StillOver(cache.ref, pos, onMesh) ? cache.ref : 0;
-    if (!ref) query_->findNearestPoly(pos, extents_, &filter_, &ref, onMesh);
+    if (!ref) Nearest(pos, extents_, ref, onMesh);
     cache.ref = ref;
     cache.mask = filterMask_;
     std::memcpy(cache.pos, pos, sizeof(cache.pos));
@@ -149,8 +210,7 @@ bool NavMeshQuery::SamplePosition(Vector3 position, NavMeshHit& hit, float maxDi
     float p[3], ext[3] = {reach, reach, reach}, nearest[3];
     ToFloats(position, p);
     dtPolyRef ref = 0;
-    query_->findNearestPoly(p, ext, &filter_, &ref, nearest);
-    if (!ref) return false;
+    if (!Nearest(p, ext, ref, nearest)) return false;
     Vector3 onMesh = FromFloats(nearest);
     float distance = Vector3::Distance(position, onMesh);
     if (distance > maxDistance) return false;
@@ -172,8 +232,7 @@ bool NavMeshQuery::FindNearest(Vector3 position, Vector3 halfExtents, int areaMa
     float p[3], ext[3], out[3];
     ToFloats(position, p);
     ToFloats(halfExtents, ext);
-    query_->findNearestPoly(p, ext, &filter_, &ref, out);
-    if (!ref) return false;
+    if (!Nearest(p, ext, ref, out)) return false;
     nearest = FromFloats(out);
     return true;
 }

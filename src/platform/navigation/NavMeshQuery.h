@@ -37,6 +37,9 @@ public:
     bool FindNearest(Vector3 position, Vector3 halfExtents, int areaMask, dtPolyRef& ref, Vector3& nearest);
 
     dtNavMeshQuery* detour() { return query_.get(); }
+    // Nearest-polygon searches handed to Detour so far (those whose box missed
+    // the mesh never reach it).
+    long long meshSearches() const { return meshSearches_; }
     const dtQueryFilter& FilterFor(int areaMask);
 
 private:
@@ -54,6 +57,11 @@ private:
     };
     bool Locate(const float* pos, EndCache& cache, dtPolyRef& ref, float* onMesh);
     bool StillOver(dtPolyRef ref, const float* pos, float* onMesh) const;
+    // Detour's nearest polygon within `center` +- `halfExtents`, searched only in
+    // the part of the box that overlaps the mesh: a box far off it (huge but
+    // finite coordinates) would overflow Detour's float-to-int tile lookup, and
+    // a wide one would walk every empty grid cell it covers.
+    bool Nearest(const float* center, const float* halfExtents, dtPolyRef& ref, float* nearest);
 
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query_;
     const NavMeshData* data_ = nullptr;
@@ -71,6 +79,7 @@ private:
     EndCache lastStart_;
     EndCache lastEnd_;
     bool warnedUnbound_ = false;
+    long long meshSearches_ = 0;
 };
 
 }  // namespace fh

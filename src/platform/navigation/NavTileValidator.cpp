@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include <DetourNavMesh.h>
 
@@ -67,6 +69,47 @@ bool AllFinite(const float* v, size_t n) {
     return true;
 }
 
+// How far a baked coordinate may stray from where it belongs: float rounding of
+// the bake's cell arithmetic, which grows with the distance from the origin.
+double Slack(double v) { return 0.05 + 1e-6 * std::fabs(v); }
+
+bool Within(double v, double lo, double hi) { return v >= lo - Slack(lo) && v <= hi + Slack(hi); }
+
+const float* Vertex(const unsigned char* data, const Layout& l, unsigned index) {
+    return ArrayAt<float>(data, l.verts) + 3 * size_t{index};
+}
+
+// Twice the signed xz area of a, b, c as Detour measures it (dtTriArea2D), in
+// double so that the checks below do not round away a wrong turn.
+double TriArea2D(const float* a, const float* b, const float* c) {
+    double abx = double(b[0]) - a[0], abz = double(b[2]) - a[2];
+    double acx = double(c[0]) - a[0], acz = double(c[2]) - a[2];
+    return acx * abz - abx * acz;
+}
+
+double FlatLength(const float* a, const float* b) { return std::hypot(double(b[0]) - a[0], double(b[2]) - a[2]); }
+
+// Detour's tile sides for portal edges: 0 is +x, 2 is +z, 4 is -x, 6 is -z.
+enum Side { kPlusX = 0, kPlusZ = 2, kMinusX = 4, kMinusZ = 6 };
+
+// True when edge a-b lies on the tile border of `side` and has length along it.
+bool OnBorder(const dtMeshHeader& h, int side, const float* a, const float* b) {
+    constexpr double kMinPortal = 1e-3;
+    auto on = [](double v, double line) { return std::fabs(v - line) <= Slack(line); };
+    switch (side) {
+        case kPlusX:
+            return on(a[0], h.bmax[0]) && on(b[0], h.bmax[0]) && std::fabs(double(a[2]) - b[2]) > kMinPortal;
+        case kMinusX:
+            return on(a[0], h.bmin[0]) && on(b[0], h.bmin[0]) && std::fabs(double(a[2]) - b[2]) > kMinPortal;
+        case kPlusZ:
+            return on(a[2], h.bmax[2]) && on(b[2], h.bmax[2]) && std::fabs(double(a[0]) - b[0]) > kMinPortal;
+        case kMinusZ:
+            return on(a[2], h.bmin[2]) && on(b[2], h.bmin[2]) && std::fabs(double(a[0]) - b[0]) > kMinPortal;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 size_t NavTileValidator::ExpectedSize(const unsigned char* data, size_t size) {
@@ -120,7 +163,23 @@ bool NavTileValidator::Validate(const unsigned char* data, size_t size, int maxP
         return false;
     }
     return CheckFloats(data, error) && CheckBounds(data, error) && CheckPolys(data, error) &&
-           CheckDetail(data, error) && CheckTree(data, error) && CheckOffMesh(data, error);
+           CheckVertsInBounds(data, error) && CheckShapes(data, error) && CheckNeighbours(data, error) &&
+           CheckPortals(data, error) && CheckDetail(data, error) && CheckTree(data, error) &&
+           CheckOffMesh(data, error);
+}
+
+
+bool NavTileValidator::FitsCell(const unsigned char* data, const float origin[3], float tileWidth, float tileHeight,
+                                std::string& error) {
+    const dtMeshHeader& h = HeaderOf(data);
+    double x0 = double(origin[0]) + double(h.x) * tileWidth;
+    double z0 = double(origin[2]) + double(h.y) * tileHeight;
+    bool ok = Within(h.bmin[0], x0, x0 + tileWidth) && Within(h.bmax[0], x0, x0 + tileWidth) &&
+              Within(h.bmin[2], z0, z0 + tileHeight) && Within(h.bmax[2], z0, z0 + tileHeight);
+    if (!ok)
+        error = fmt::format("tile ({}, {}) lies outside its grid cell ({:.2f}..{:.2f}, {:.2f}..{:.2f})", h.x, h.y, x0,
+                            x0 + tileWidth, z0, z0 + tileHeight);
+    return ok;
 }
 
 bool NavTileValidator::CheckFloats(const unsigned char* data, std::string& error) {
@@ -137,12 +196,15 @@ bool NavTileValidator::CheckFloats(const unsigned char* data, std::string& error
 
 bool NavTileValidator::CheckBounds(const unsigned char* data, std::string& error) {
     const dtMeshHeader& h = HeaderOf(data);
-    bool ok = h.walkableHeight >= 0 && h.walkableRadius >= 0 && h.walkableClimb >= 0 && h.bvQuantFactor >= 0;
+    bool ok = h.walkableHeight >= 0 && h.walkableRadius >= 0 && h.walkableClimb >= 0 && h.bvQuantFactor >= 0 &&
+              h.walkableHeight <= kMaxCoordinate && h.walkableRadius <= kMaxCoordinate &&
+              h.walkableClimb <= kMaxCoordinate;
     for (int k = 0; k < 3 && ok; ++k) {
         float span = h.bmax[k] - h.bmin[k];
         // Query boxes are clamped into the bounds and then quantised: an inside-out
         // box or a scale past 16 bits makes an out-of-range float-to-integer cast.
-        ok = span >= 0 && std::isfinite(span) && (h.bvNodeCount == 0 || h.bvQuantFactor * span <= kMaxQuantized);
+        ok = span >= 0 && std::isfinite(span) && (h.bvNodeCount == 0 || h.bvQuantFactor * span <= kMaxQuantized) &&
+             std::fabs(h.bmin[k]) <= kMaxCoordinate && std::fabs(h.bmax[k]) <= kMaxCoordinate;
     }
     if (!ok) error = "tile bounds or their bounding-volume scale are damaged";
     return ok;
@@ -181,6 +243,111 @@ bool NavTileValidator::CheckPolys(const unsigned char* data, std::string& error)
     return true;
 }
 
+// Every corner, of the polygons and of their height detail, inside the tile's
+// bounds: distances between them then stay finite, which the crowd's sorted
+// local boundary relies on (a NaN distance writes past its eight segments).
+bool NavTileValidator::CheckVertsInBounds(const unsigned char* data, std::string& error) {
+    const dtMeshHeader& h = HeaderOf(data);
+    Layout l = LayoutOf(h);
+    auto inside = [&h](const float* v) {
+        return Within(v[0], h.bmin[0], h.bmax[0]) && Within(v[1], h.bmin[1], h.bmax[1]) &&
+               Within(v[2], h.bmin[2], h.bmax[2]);
+    };
+    for (int i = 0; i < h.vertCount; ++i) {
+        if (!inside(Vertex(data, l, static_cast<unsigned>(i)))) {
+            error = fmt::format("vertex {} lies outside the tile's bounds", i);
+            return false;
+        }
+    }
+    const float* detail = ArrayAt<float>(data, l.detailVerts);
+    for (int i = 0; i < h.detailVertCount; ++i) {
+        if (!inside(detail + 3 * size_t(i))) {
+            error = fmt::format("detail vertex {} lies outside the tile's bounds", i);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Ground polygons convex, turning the way Recast builds them, with area: the
+// segment-polygon test of raycasts and of the corridor assumes exactly that.
+bool NavTileValidator::CheckShapes(const unsigned char* data, std::string& error) {
+    const dtMeshHeader& h = HeaderOf(data);
+    Layout l = LayoutOf(h);
+    const dtPoly* polys = ArrayAt<dtPoly>(data, l.polys);
+    for (int i = 0; i < h.offMeshBase; ++i) {
+        const dtPoly& p = polys[i];
+        const int n = p.vertCount;
+        double area = 0;
+        bool convex = true;
+        for (int j = 0; j < n && convex; ++j) {
+            const float* a = Vertex(data, l, p.verts[j]);
+            const float* b = Vertex(data, l, p.verts[(j + 1) % n]);
+            double length = FlatLength(a, b);
+            double scale = std::max({std::fabs(a[0]), std::fabs(a[2]), std::fabs(b[0]), std::fabs(b[2])});
+            double tolerance = length * (1e-4 + 1e-6 * scale);
+            convex = length > 1e-4;
+            for (int k = 0; k < n && convex; ++k)
+                if (k != j && k != (j + 1) % n) convex = TriArea2D(a, b, Vertex(data, l, p.verts[k])) >= -tolerance;
+            if (j >= 1 && j + 1 < n) area += TriArea2D(Vertex(data, l, p.verts[0]), a, b);
+        }
+        if (!convex || !(area > 1e-6)) {
+            error = fmt::format("polygon {} is not convex or has no area", i);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Inside a tile, a neighbour must name this polygon back across the same two
+// corners; otherwise a raycast that follows the links can go round in a circle.
+bool NavTileValidator::CheckNeighbours(const unsigned char* data, std::string& error) {
+    const dtMeshHeader& h = HeaderOf(data);
+    const dtPoly* polys = ArrayAt<dtPoly>(data, LayoutOf(h).polys);
+    for (int i = 0; i < h.offMeshBase; ++i) {
+        const dtPoly& p = polys[i];
+        for (int j = 0; j < p.vertCount; ++j) {
+            unsigned short nei = p.neis[j];
+            if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+            int k = nei - 1;
+            const dtPoly& q = polys[k];
+            bool linksBack = false;
+            if (k != i && k < h.offMeshBase) {
+                for (int m = 0; m < q.vertCount && !linksBack; ++m)
+                    linksBack = q.neis[m] == i + 1 && q.verts[m] == p.verts[(j + 1) % p.vertCount] &&
+                                q.verts[(m + 1) % q.vertCount] == p.verts[j];
+            }
+            if (!linksBack) {
+                error = fmt::format("polygon {} and its neighbour {} do not share the edge they name", i, k);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// An edge that leads into the next tile lies on the border towards it: the
+// links Detour builds across tiles, and raycasts through them, assume so.
+bool NavTileValidator::CheckPortals(const unsigned char* data, std::string& error) {
+    const dtMeshHeader& h = HeaderOf(data);
+    Layout l = LayoutOf(h);
+    const dtPoly* polys = ArrayAt<dtPoly>(data, l.polys);
+    for (int i = 0; i < h.offMeshBase; ++i) {
+        const dtPoly& p = polys[i];
+        for (int j = 0; j < p.vertCount; ++j) {
+            unsigned short nei = p.neis[j];
+            if (!(nei & DT_EXT_LINK)) continue;
+            const float* a = Vertex(data, l, p.verts[j]);
+            const float* b = Vertex(data, l, p.verts[(j + 1) % p.vertCount]);
+            if (!OnBorder(h, nei & 0xff, a, b)) {
+                error = fmt::format("polygon {} has a portal edge off the tile border it leads across", i);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool NavTileValidator::CheckDetail(const unsigned char* data, std::string& error) {
     const dtMeshHeader& h = HeaderOf(data);
     Layout l = LayoutOf(h);
@@ -196,12 +363,20 @@ bool NavTileValidator::CheckDetail(const unsigned char* data, std::string& error
             return false;
         }
         int limit = polys[i].vertCount + d.vertCount;
+        bool boundary = false;
         for (unsigned t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = tris + 4 * (size_t{d.triBase} + t);
             if (tri[0] >= limit || tri[1] >= limit || tri[2] >= limit) {
                 error = fmt::format("detail triangle of polygon {} uses a missing vertex", i);
                 return false;
             }
+            for (int e = 0; e < 3; ++e) boundary = boundary || (dtGetDetailTriEdgeFlags(tri[3], e) & DT_DETAIL_EDGE_BOUNDARY);
+        }
+        // Detour's nearest point off a polygon walks its boundary detail edges and
+        // dereferences the nearest one: there must be one.
+        if (!boundary) {
+            error = fmt::format("polygon {} has no detail triangles on its border", i);
+            return false;
         }
     }
     return true;
@@ -223,17 +398,13 @@ bool NavTileValidator::CheckTree(const unsigned char* data, std::string& error) 
     return true;
 }
 
+// The game bakes no off-mesh connections, so a tile with some is not one of its
+// own; Detour links them by searching around their end points, unchecked here.
 bool NavTileValidator::CheckOffMesh(const unsigned char* data, std::string& error) {
     const dtMeshHeader& h = HeaderOf(data);
-    Layout l = LayoutOf(h);
-    const dtOffMeshConnection* cons = ArrayAt<dtOffMeshConnection>(data, l.offMesh);
-    for (int i = 0; i < h.offMeshConCount; ++i) {
-        if (cons[i].poly >= h.polyCount || !AllFinite(cons[i].pos, 6) || !std::isfinite(cons[i].rad)) {
-            error = fmt::format("off-mesh connection {} is damaged", i);
-            return false;
-        }
-    }
-    return true;
+    if (h.offMeshConCount == 0) return true;
+    error = fmt::format("tile has {} off-mesh connections; baked navmeshes have none", h.offMeshConCount);
+    return false;
 }
 
 }  // namespace fh

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "NavFixture.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshHit.h"
+#include "platform/navigation/NavMeshQuery.h"
 #include "platform/navigation/NavMeshPath.h"
 
 namespace fh::test {
@@ -139,6 +141,127 @@ INSTANTIATE_TEST_SUITE_P(
                       Sample{"InsideTheWall", {0.5f, 0, 5}, 3.0f, true, {1.6f, 0, 5}},
                       Sample{"HighAboveOutOfReach", {3, 5, 3}, 2.0f, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The nearest point of the walled ground's +x +z corner, found from far out
+// along the diagonal.
+Vector3 GroundCorner() {
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({30, 0, 30}, hit, Mathf::Infinity, NavMesh::AllAreas));
+    return hit.position;
+}
+
+struct DiagonalSample {
+    const char* name;
+    float dx, dz;  // from the corner, outward on both axes
+    float maxDistance;
+    bool found;
+};
+
+class NavMeshDiagonalSampleTest : public NavFixture, public ::testing::WithParamInterface<DiagonalSample> {};
+
+// The search box is a cube of the maximum distance, so a point diagonally off
+// the mesh can have the nearest point inside the box yet beyond the distance.
+TEST_P(NavMeshDiagonalSampleTest, HonoursTheDistanceNotJustTheBox) {
+    const DiagonalSample& c = GetParam();
+    BuildWalledGround();
+    ASSERT_TRUE(nav->BakeNow(scene()));
+    Vector3 corner = GroundCorner();
+    Vector3 p{corner.x + c.dx, corner.y, corner.z + c.dz};
+    NavMeshHit hit;
+    EXPECT_EQ(NavMesh::SamplePosition(p, hit, c.maxDistance, NavMesh::AllAreas), c.found);
+    EXPECT_EQ(hit.hit, c.found);
+    if (c.found) EXPECT_LE(hit.distance, c.maxDistance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavMeshDiagonalSampleTest,
+                         ::testing::Values(DiagonalSample{"InsideTheBoxBeyondTheDistance", 2, 2, 2.5f, false},
+                                           DiagonalSample{"ThreeFourFiveShortOfFive", 3, 4, 4.9f, false},
+                                           DiagonalSample{"WithinTheDistance", 1, 1, 1.5f, true},
+                                           DiagonalSample{"ThreeFourFiveWithinFive", 3, 4, 5.1f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavMeshQueryTest, SampleExactlyAtTheMaximumDistanceDiagonallyIsFoundAndNotAHairShort) {
+    BuildWalledGround();
+    ASSERT_TRUE(nav->BakeNow(scene()));
+    Vector3 corner = GroundCorner();
+    const Vector3 p{corner.x + 3, corner.y, corner.z + 4};
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(p, hit, 10, NavMesh::AllAreas));
+    const float exact = hit.distance;  // what the query measures, to the last bit
+    ASSERT_NEAR(exact, 5.0f, 0.01f) << "the nearest point is the corner, 3-4-5 away";
+    EXPECT_TRUE(NavMesh::SamplePosition(p, hit, exact, NavMesh::AllAreas)) << "at exactly the distance";
+    EXPECT_EQ(hit.distance, exact);
+    EXPECT_FALSE(NavMesh::SamplePosition(p, hit, std::nextafter(exact, 0.0f), NavMesh::AllAreas))
+        << "the corner is inside the 4.99 m box but 5 m away";
+}
+
+// Points far outside the mesh: every query answers "nothing there" without
+// asking Detour, whose tile lookup turns coordinates into ints unchecked.
+TEST_F(NavMeshQueryTest, PointsFarOutsideTheMeshAreAnsweredWithoutASearch) {
+    BuildWalledGround();
+    ASSERT_TRUE(nav->BakeNow(scene()));
+    GameObject* go = Create("Walker");
+    go->transform()->set_position({-6, 0, 5});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->isOnNavMesh());
+    const Vector3 far[] = {{1e30f, 0, 0}, {-3e38f, 0, 0}, {0, 3e38f, 0}, {0, 0, -3e38f}, {5, 0, 1e30f},
+                           {-3e38f, -3e38f, -3e38f}};
+    for (Vector3 p : far) {
+        SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y << ", " << p.z);
+        const long long before = nav->query().meshSearches();
+        NavMeshHit hit;
+        EXPECT_FALSE(NavMesh::SamplePosition(p, hit, 5.0f, NavMesh::AllAreas));
+        EXPECT_FALSE(NavMesh::SamplePosition(p, hit, Mathf::Infinity, NavMesh::AllAreas));
+        NavMeshPath path;
+        EXPECT_FALSE(NavMesh::CalculatePath(p, p, NavMesh::AllAreas, path));
+        EXPECT_FALSE(agent->SetDestination(p));
+        EXPECT_FALSE(agent->Warp(p));
+        EXPECT_EQ(nav->query().meshSearches(), before);
+        // With one end on the mesh only that end is looked up.
+        EXPECT_FALSE(NavMesh::CalculatePath(p, {6, 0, 5}, NavMesh::AllAreas, path));
+        EXPECT_FALSE(NavMesh::CalculatePath({6, 0, 5}, p, NavMesh::AllAreas, path));
+        EXPECT_LE(nav->query().meshSearches(), before + 1);
+    }
+    Step(5);  // the crowd steps on with the agent where it was
+    EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+// A search box that just touches the mesh's bounds is searched; one a float
+// step further out is not. Found or not, the answer is the same as Detour's.
+TEST_F(NavMeshQueryTest, SearchBoxTouchingTheMeshBoundsIsSearchedOneStepOutIsNot) {
+    BuildWalledGround();
+    ASSERT_TRUE(nav->BakeNow(scene()));
+    const float* bmin = nav->data()->bmin();
+    const float* bmax = nav->data()->bmax();
+    struct Edge {
+        const char* name;
+        int axis;
+        float bound;
+        float outward;  // +1 past bmax, -1 before bmin
+    };
+    const Edge edges[] = {{"+x", 0, bmax[0], 1}, {"-x", 0, bmin[0], -1}, {"+z", 2, bmax[2], 1},
+                          {"-z", 2, bmin[2], -1}, {"+y", 1, bmax[1], 1}};
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(e.name);
+        Vector3 p{0, 1, -8};
+        float at = e.bound + 3.0f * e.outward;
+        // Sterbenz: the difference of two floats this close is exact, so the box
+        // reaches the bound exactly.
+        const float reach = (at - e.bound) * e.outward;
+        (e.axis == 0 ? p.x : e.axis == 1 ? p.y : p.z) = at;
+        NavMeshHit hit;
+        long long before = nav->query().meshSearches();
+        bool found = NavMesh::SamplePosition(p, hit, reach, NavMesh::AllAreas);
+        EXPECT_EQ(nav->query().meshSearches(), before + 1) << "touching the bounds is searched";
+        if (found) EXPECT_LE(hit.distance, reach);
+        (e.axis == 0 ? p.x : e.axis == 1 ? p.y : p.z) = std::nextafter(at, at + e.outward);
+        EXPECT_FALSE(NavMesh::SamplePosition(p, hit, reach, NavMesh::AllAreas));
+        EXPECT_EQ(nav->query().meshSearches(), before + 1) << "a float step further out is not";
+    }
+    // Inside the bounds by the search extent, the ground itself is found.
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({-6, bmax[1] + 0.5f, 5}, hit, bmax[1] + 0.5f, NavMesh::AllAreas));
+}
 
 TEST_F(NavMeshQueryTest, BadSampleInputIsLoggedAndFails) {
     AddGround({0, 0, 0}, 10, 10);

@@ -8,6 +8,8 @@
 
 #include "NavFixture.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/NavBakeJob.h"
+#include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshFile.h"
 
 namespace fh::test {
@@ -66,6 +68,53 @@ TEST_F(NavMeshSceneLoadTest, TheLoadTaskReportsItsProgress) {
     tasks[0](progress);
     EXPECT_FLOAT_EQ(progress.value(), 1.0f);
     EXPECT_FALSE(nav->hasNavMesh()) << "a scene that never became active does not hand over its navmesh";
+}
+
+// A replaced load's bake must not run on to its end in the background.
+TEST_F(NavMeshSceneLoadTest, CancelledLoadTaskStopsBeforeItsFirstTileAndKeepsNothing) {
+    nav->SetBakedFile("Level", "level.navmesh");
+    Scene level(kLevel, "Level");
+    BuildWalledGround(&level);
+    nav->SceneBuilt(level);
+    std::vector<Scene::LoadTask> tasks = level.TakeLoadTasks();
+    ASSERT_EQ(tasks.size(), 1u);
+    LoadProgress progress;
+    progress.Cancel();
+    tasks[0](progress);
+    EXPECT_FLOAT_EQ(progress.value(), 1.0f) << "the task still finishes";
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "level.navmesh")) << "no bake was kept";
+
+    NavBakeJob job;
+    job.settings = nav->settings();
+    NavMeshSource::Gather(level, job.geometry);
+    job.Run(&progress);
+    EXPECT_TRUE(job.done());
+    EXPECT_EQ(job.tilesBaked(), 0);
+    EXPECT_EQ(job.TakeResult(), nullptr);
+}
+
+// Cancelled while the bake runs (from its own progress report, as a load
+// replaced between two tiles would be): it stops at the next tile.
+TEST_F(NavMeshSceneLoadTest, BakeCancelledBetweenTilesStopsAtTheNextOne) {
+    Scene level(kLevel, "Level");
+    BuildWalledGround(&level);
+    NavGeometry geometry;
+    ASSERT_GT(NavMeshSource::Gather(level, geometry), 0);
+    NavMeshSettings s = nav->settings();
+    s.bakeThreads = 1;  // one worker, so "the next tile" is exact
+    NavMeshBuilder builder(geometry, s);
+    bool cancel = false;
+    auto data = builder.Build([&](float) { cancel = true; }, [&] { return cancel; });
+    EXPECT_EQ(data, nullptr) << "no half mesh";
+    EXPECT_EQ(builder.tilesBaked(), 1);
+    ASSERT_GT(builder.gridWidth() * builder.gridHeight(), 1);
+    bool said = false;
+    for (const auto& m : builder.messages()) said = said || m.text.find("cancelled after 1 of") != std::string::npos;
+    EXPECT_TRUE(said);
+
+    NavMeshBuilder whole(geometry, s);
+    ASSERT_NE(whole.Build({}, [] { return false; }), nullptr);
+    EXPECT_EQ(whole.tilesBaked(), whole.gridWidth() * whole.gridHeight());
 }
 
 TEST_F(NavMeshSceneLoadTest, SceneWithoutSourcesAddsNoTask) {
