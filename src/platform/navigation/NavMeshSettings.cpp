@@ -43,7 +43,9 @@ NavMeshSettings NavMeshSettings::Checked() const {
     Fix(s.edgeMaxError, 0.1f, 10.0f, d.edgeMaxError, "edgeMaxError");
     Fix(s.minRegionSize, 0, 150, "minRegionSize");
     Fix(s.mergeRegionSize, 0, 150, "mergeRegionSize");
-    Fix(s.detailSampleDistance, 0.0f, 100.0f, d.detailSampleDistance, "detailSampleDistance");
+    // Recast's detail pass crashes without height samples (a distance below 0.9 cells
+    // turns sampling off), so the finest sampling allowed is 0.9 cells.
+    Fix(s.detailSampleDistance, 0.9f, 100.0f, d.detailSampleDistance, "detailSampleDistance");
     Fix(s.detailSampleMaxError, 0.0f, 100.0f, d.detailSampleMaxError, "detailSampleMaxError");
     Fix(s.queryExtents.x, 0.01f, 1000.0f, d.queryExtents.x, "queryExtents.x");
     Fix(s.queryExtents.y, 0.01f, 1000.0f, d.queryExtents.y, "queryExtents.y");

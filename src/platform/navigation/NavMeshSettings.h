@@ -24,7 +24,7 @@ struct NavMeshSettings {
     float edgeMaxError = 1.3f;     // cells
     int minRegionSize = 8;         // cells per side: smaller islands are dropped
     int mergeRegionSize = 20;      // cells per side: smaller regions merge with neighbours
-    float detailSampleDistance = 6.0f;  // cells
+    float detailSampleDistance = 6.0f;  // cells, at least 0.9
     float detailSampleMaxError = 1.0f;  // cell heights
     NavPartition partition = NavPartition::Watershed;
 

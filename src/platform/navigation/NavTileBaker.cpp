@@ -55,7 +55,7 @@ NavTileBaker::NavTileBaker(const NavGeometry& geometry, const std::vector<unsign
     cfg_.borderSize = cfg_.walkableRadius + 3;
     cfg_.width = cfg_.tileSize + cfg_.borderSize * 2;
     cfg_.height = cfg_.width;
-    cfg_.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : s.cellSize * s.detailSampleDistance;
+    cfg_.detailSampleDist = s.cellSize * s.detailSampleDistance;
     cfg_.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
 }
 

@@ -384,9 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Inputs that once got past the checks and crashed or hung Detour (kept in
 // tests/data/navmesh, named after what they did).
 std::filesystem::path Reproducer(const std::string& name) {
-    const char* source = std::getenv("FARMHAUL_SOURCE_DIR");
-    if (!source) return {};
-    return std::filesystem::path(source) / "tests" / "data" / "navmesh" / (name + ".navmesh");
+    return std::filesystem::path(FARMHAUL_SOURCE_DIR) / "tests" / "data" / "navmesh" / (name + ".navmesh");
 }
 
 class NavMeshReproducerTest : public NavMeshFileTest, public ::testing::WithParamInterface<const char*> {
@@ -417,7 +415,7 @@ protected:
 
 TEST_P(NavMeshReproducerTest, IsRefusedAndTheNavmeshInUseKeepsWorking) {
     const auto file = Reproducer(GetParam());
-    ASSERT_FALSE(file.empty()) << "FARMHAUL_SOURCE_DIR is not set; run the tests through ctest";
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_FALSE(nav->Load(file));
     EXPECT_TRUE(Logged(fmt::format("NavMesh: cannot load {}: navmesh file", file.string())));
@@ -528,6 +526,8 @@ INSTANTIATE_TEST_SUITE_P(
                     s.agentRadius = 0;
                 },
                 [](NavFixture& f) { static_cast<NavMeshOwnBakeTest&>(f).AddGround({0, 0, 0}, 300, 200); }},
+        OwnBake{"NoDetailSampling", [](NavMeshSettings& s) { s.detailSampleDistance = 0; },
+                [](NavFixture& f) { static_cast<NavMeshOwnBakeTest&>(f).BuildWalledGround(); }},
         OwnBake{"MonotoneRegions", [](NavMeshSettings& s) { s.partition = NavPartition::Monotone; },
                 [](NavFixture& f) { static_cast<NavMeshOwnBakeTest&>(f).BuildWalledGround(); }},
         OwnBake{"LayerRegions", [](NavMeshSettings& s) { s.partition = NavPartition::Layers; },
