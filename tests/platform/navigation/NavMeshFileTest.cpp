@@ -416,7 +416,6 @@ protected:
 TEST_P(NavMeshReproducerTest, IsRefusedAndTheNavmeshInUseKeepsWorking) {
     const auto file = Reproducer(GetParam());
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
-    ASSERT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_FALSE(nav->Load(file));
     EXPECT_TRUE(Logged(fmt::format("NavMesh: cannot load {}: navmesh file", file.string())));
     Exercise();
