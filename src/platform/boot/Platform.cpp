@@ -1,7 +1,6 @@
 #include "platform/boot/Platform.h"
 
 #include <cstdlib>
-#include <system_error>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
@@ -9,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/ads/AdNetwork.h"
 #include "platform/services/analytics/Analytics.h"
+#include "platform/services/files/DataFolder.h"
 #include "platform/services/os/OSService.h"
 #include "platform/services/prefs/Prefs.h"
 #include "platform/services/remoteconfig/RemoteConfig.h"
@@ -25,12 +25,13 @@ std::filesystem::path DefaultDataDir() {
 std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options) {
     EngineOptions eo = options.engine;
     if (eo.dataDir.empty()) eo.dataDir = DefaultDataDir();
-    std::error_code ec;
-    std::filesystem::create_directories(eo.dataDir, ec);
+    // Private to the player, like everything the services keep in it.
+    std::string folderError;
+    const bool folderMade = DataFolder::Create(eo.dataDir, &folderError);
     auto engine = std::make_unique<Engine>(eo);
     if (options.setupLog) options.setupLog(engine->log());
     for (auto& category : options.trace) engine->log().EnableTrace(category);
-    if (ec) Debug::LogError("Cannot create the data folder " + eo.dataDir.string() + ": " + ec.message());
+    if (!folderMade) Debug::LogError("Cannot create the data folder " + eo.dataDir.string() + ": " + folderError);
 
     engine->AddService(std::make_unique<InputSystem>());
     // Before any scene exists: colliders join the world when they are enabled.

@@ -1,11 +1,8 @@
 #include "platform/services/prefs/Prefs.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -14,16 +11,21 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/files/DataFolder.h"
 
 namespace fh {
 
 namespace {
 
-const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs("
+// The table as the game creates it, and as SQLite then keeps its text in the schema.
+constexpr const char* kTableSql =
+    "CREATE TABLE prefs("
     "key TEXT PRIMARY KEY, "
     "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), "
     "value NOT NULL)";
+// The index SQLite makes for the primary key; the one other object the schema holds.
+constexpr std::string_view kKeyIndex = "sqlite_autoindex_prefs_1";
+constexpr const char* kCopyInfix = ".before-";
 
 // SQLite keeps a NaN double as NULL, which the table refuses (and one refused row
 // would hold back every save): NaN is written as this text instead.
@@ -36,14 +38,6 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
     explicit operator bool() const { return stmt != nullptr; }
 };
-
-// The file holds the player's progress: readable by the player only.
-void CreatePrivateFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) return;
-    int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-}
 
 std::string KindOf(const std::variant<int, float, std::string>& v) {
     switch (v.index()) {
@@ -61,11 +55,27 @@ std::string Describe(const std::variant<int, float, std::string>& v) {
     }
 }
 
+bool CannotWrite(int code) {
+    code &= 0xff;
+    return code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_READONLY || code == SQLITE_BUSY ||
+           code == SQLITE_AUTH;
+}
+
+// A version text comes from the store itself: only plain characters reach a file name.
+std::string FileNameSafe(std::string_view label) {
+    constexpr std::size_t kMaxLength = 64;
+    std::string out;
+    for (char c : label.substr(0, kMaxLength)) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                     c == '-' || c == '_' || c == '+';
+        out += plain ? c : '_';
+    }
+    return out.empty() ? "unknown" : out;
+}
+
 }  // namespace
 
-Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
-    if (!Open()) Debug::LogError("Preferences: cannot open " + file_.string() + "; values last for this run only");
-}
+Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) { Open(); }
 
 Prefs::~Prefs() {
     Save();
@@ -78,72 +88,161 @@ void Prefs::Shutdown() {
 }
 
 bool Prefs::Open() {
-    OpenResult r = OpenAndCheck();
-    if (r == OpenResult::Ok && LoadAll()) return true;
-    values_.clear();
-    // A file we may not open is not ours to move: only a damaged one goes aside.
-    if (r == OpenResult::CannotOpen) {
+    std::string why;
+    OpenResult r = OpenAndCheck(&why);
+    if (r == OpenResult::Damaged || (r == OpenResult::Ok && !LoadAll())) {
+        values_.clear();
+        // Moved while still open: closing the connection first would delete the log beside it.
+        MoveDamagedFileAside(why.empty() ? "it could not be read" : why);
         Close();
-        return false;
+        r = OpenAndCheck(&why);
     }
-    // Moved while still open: closing the connection first would delete the log beside it.
-    MoveDamagedFileAside("it could not be read");
-    Close();
-    return OpenAndCheck() == OpenResult::Ok;
+    if (r == OpenResult::Ok) {
+        writable_ = sqlite3_db_readonly(db_, "main") == 0;
+        if (writable_) return true;
+        why = "the file is read-only";
+    } else {
+        // A file we may not write is not ours to move: what it holds is read, if it can be.
+        Close();
+        values_.clear();
+        OpenReadOnly();
+    }
+    Debug::LogError(fmt::format("Preferences: {} cannot be written ({}); progress made in this run will not be saved",
+                                file_.string(), why));
+    return false;
 }
 
-Prefs::OpenResult Prefs::OpenAndCheck() {
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    CreatePrivateFile(file_);
+Prefs::OpenResult Prefs::OpenAndCheck(std::string* why) {
+    DataFolder::Create(file_.parent_path());
+    DataFolder::CreatePrivateFile(file_);
     if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
+        *why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         Close();
         return OpenResult::CannotOpen;
     }
     sqlite3_busy_timeout(db_, 2000);
-    // WAL keeps every committed save through a crash of the game; NORMAL sync is what
-    // makes a save cheap enough to run at every scene switch.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") || !Exec(kSchema)) {
-        int code = sqlite3_errcode(db_) & 0xff;
-        return code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_READONLY || code == SQLITE_BUSY
-                   ? OpenResult::CannotOpen
-                   : OpenResult::Damaged;
+    // WAL with full sync: a finished save is on the disk, through a crash of the game or
+    // of the machine.
+    if (!ExecQuiet("PRAGMA journal_mode=WAL") || !ExecQuiet("PRAGMA synchronous=FULL")) {
+        *why = sqlite3_errmsg(db_);
+        return CannotWrite(sqlite3_errcode(db_)) ? OpenResult::CannotOpen : OpenResult::Damaged;
     }
+    if (OpenResult r = CheckSchema(why); r != OpenResult::Ok) return r;
     Statement check(db_, "PRAGMA quick_check");
     if (!check || sqlite3_step(check.stmt) != SQLITE_ROW) return OpenResult::Damaged;
     auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
     return verdict && std::string_view(verdict) == "ok" ? OpenResult::Ok : OpenResult::Damaged;
 }
 
+// Exactly the game's table and its key index. Anything else changes what a save does:
+// another column definition can refuse every row, a view or a trigger can take them
+// while reporting success, an index can make them conflict.
+Prefs::OpenResult Prefs::CheckSchema(std::string* why) {
+    Statement q(db_, "SELECT type, name, sql FROM sqlite_master");
+    if (!q) {
+        *why = sqlite3_errmsg(db_);
+        return CannotWrite(sqlite3_errcode(db_)) ? OpenResult::CannotOpen : OpenResult::Damaged;
+    }
+    bool table = false;
+    bool objects = false;
+    int rc;
+    while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+        objects = true;
+        auto text = [&](int column) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, column));
+            return std::string(t ? t : "");
+        };
+        const std::string type = text(0), name = text(1), sql = text(2);
+        if (type == "table" && name == "prefs" && sql == kTableSql) {
+            table = true;
+        } else if (!(type == "index" && name == kKeyIndex && sql.empty()) &&
+                   !(type == "table" && name.rfind("sqlite_", 0) == 0)) {
+            *why = type == "table" && name == "prefs" ? "the prefs table is not the game's"
+                                                      : fmt::format("it holds a {} \"{}\" the game did not make", type, name);
+            return OpenResult::Damaged;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        *why = sqlite3_errmsg(db_);
+        return CannotWrite(rc) ? OpenResult::CannotOpen : OpenResult::Damaged;
+    }
+    if (table) return OpenResult::Ok;
+    if (objects) {
+        *why = "it has no prefs table";
+        return OpenResult::Damaged;
+    }
+    if (ExecQuiet(kTableSql)) return OpenResult::Ok;
+    *why = sqlite3_errmsg(db_);
+    return CannotWrite(sqlite3_errcode(db_)) ? OpenResult::CannotOpen : OpenResult::Damaged;
+}
+
+bool Prefs::OpenReadOnly() {
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        Close();
+        return false;
+    }
+    std::string why;
+    bool ok = CheckSchema(&why) == OpenResult::Ok && LoadAll();
+    if (!ok) values_.clear();
+    Close();
+    return ok;
+}
+
 void Prefs::MoveDamagedFileAside(const std::string& reason) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    auto aside = file_;
-    aside += fmt::format(".damaged-{}", stamp);
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
+    // The write-ahead log may hold the newest saves: it goes with its file, so the copy
+    // aside opens with them. The shared-memory index goes too, never to be read by a new store.
+    std::string error;
+    auto aside = DataFolder::MoveAside(file_, "damaged", {"-wal", "-shm"}, &error);
+    if (!aside) {
         Debug::LogError(fmt::format("Preferences: {} was damaged ({}) and could not be moved aside: {}", file_.string(),
-                                    reason, ec.message()));
+                                    reason, error));
         return;
     }
-    // The write-ahead log may hold the newest saves: it goes with its file, so the copy
-    // aside opens with them. The shared-memory index is rebuilt from it.
-    auto side = [this](const char* suffix) {
-        auto p = file_;
-        p += suffix;
-        return p;
-    };
-    auto asideLog = aside;
-    asideLog += "-wal";
-    if (std::filesystem::exists(side("-wal"), ec)) std::filesystem::rename(side("-wal"), asideLog, ec);
-    std::filesystem::remove(side("-wal"), ec);
-    std::filesystem::remove(side("-shm"), ec);
     Debug::LogError(fmt::format("Preferences: {} was damaged ({}); moved it to {} and started with an empty store",
-                                file_.string(), reason, aside.string()));
+                                file_.string(), reason, aside->string()));
+}
+
+std::optional<std::filesystem::path> Prefs::KeepCopy(std::string_view label) {
+    if (!db_ || !writable_) return std::nullopt;
+    Save();
+    auto base = file_;
+    base += kCopyInfix + FileNameSafe(label);
+    const auto copy = DataFolder::FreeName(base, {"-journal", "-wal"});
+    // Made first, empty and private: the copy holds the same progress as the store.
+    if (!DataFolder::CreatePrivateFile(copy)) {
+        Debug::LogError("Preferences: cannot create " + copy.string());
+        return std::nullopt;
+    }
+    Statement vacuum(db_, "VACUUM INTO ?1");
+    if (vacuum) sqlite3_bind_text(vacuum.stmt, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
+    if (!vacuum || sqlite3_step(vacuum.stmt) != SQLITE_DONE) {
+        Debug::LogError(fmt::format("Preferences: copying the store to {} failed: {}", copy.string(), sqlite3_errmsg(db_)));
+        std::error_code ec;
+        std::filesystem::remove(copy, ec);
+        return std::nullopt;
+    }
+    PruneCopies();
+    return copy;
+}
+
+// The newest copies stay; a tie in time goes to the later name.
+void Prefs::PruneCopies() const {
+    namespace fs = std::filesystem;
+    const std::string prefix = file_.filename().string() + kCopyInfix;
+    std::vector<std::pair<fs::file_time_type, fs::path>> copies;
+    std::error_code ec;
+    for (fs::directory_iterator it(file_.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(ec)) continue;
+        if (name.ends_with("-journal") || name.ends_with("-wal") || name.ends_with("-shm")) continue;
+        copies.emplace_back(fs::last_write_time(it->path(), ec), it->path());
+    }
+    if (copies.size() <= kMaxCopies) return;
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a > b; });
+    for (std::size_t i = kMaxCopies; i < copies.size(); ++i) fs::remove(copies[i].second, ec);
 }
 
 bool Prefs::LoadAll() {
@@ -187,6 +286,18 @@ void Prefs::Close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
+
+bool Prefs::durable() const {
+    if (!db_) return false;
+    Statement mode(db_, "PRAGMA journal_mode");
+    Statement sync(db_, "PRAGMA synchronous");
+    if (!mode || !sync || sqlite3_step(mode.stmt) != SQLITE_ROW || sqlite3_step(sync.stmt) != SQLITE_ROW) return false;
+    auto* name = reinterpret_cast<const char*>(sqlite3_column_text(mode.stmt, 0));
+    constexpr int kFull = 2;
+    return name && std::string_view(name) == "wal" && sqlite3_column_int(sync.stmt, 0) >= kFull;
+}
+
+bool Prefs::ExecQuiet(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 bool Prefs::Exec(const char* sql) {
     char* err = nullptr;
@@ -240,7 +351,8 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     if (!pending()) return true;
-    if (!db_) return false;
+    // An unwritable store was reported once at start; every save is not another line.
+    if (!db_ || !writable_) return false;
     size_t count = dirty_.size();
     if (!WriteChanges()) {
         Exec("ROLLBACK");

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,7 +15,10 @@ namespace fh {
 
 // The persistent key-value store: an SQLite file with one table
 //   prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value NOT NULL)
-// in WAL mode, so players and tools can read it with the sqlite3 shell.
+// in WAL mode with full sync, so a finished save survives a power cut, and players and
+// tools can read it with the sqlite3 shell. A file whose schema is anything else (another
+// table definition, a view, a trigger, an index) is treated as damaged: it is moved aside
+// and play goes on with a new store.
 // Reads come from memory; writes go to memory and reach the file, as one
 // transaction, at Save(), at scene switches and at orderly quit.
 class Prefs : public EngineService {
@@ -38,6 +42,18 @@ public:
 
     bool pending() const { return cleared_ || !dirty_.empty(); }
     const std::filesystem::path& file() const { return file_; }
+    // False when the file cannot be written (a read-only file or folder): said once at
+    // start, and the values of this run last for this run only.
+    bool writable() const { return writable_; }
+    bool empty() const { return values_.empty(); }
+    // True when the open file is in WAL mode and every commit is synced to the disk.
+    bool durable() const;
+
+    // Copies the saved store to `<file>.before-<label>` (the label made safe for a file
+    // name), keeping the newest kMaxCopies such copies; the game never reads them. The
+    // copy's path, or nothing when it could not be made.
+    static constexpr std::size_t kMaxCopies = 3;
+    std::optional<std::filesystem::path> KeepCopy(std::string_view label);
 
     void SaveState() override { Save(); }
     void Shutdown() override;
@@ -47,19 +63,24 @@ private:
 
     enum class OpenResult { Ok, CannotOpen, Damaged };
     bool Open();
-    OpenResult OpenAndCheck();
+    OpenResult OpenAndCheck(std::string* why);
+    OpenResult CheckSchema(std::string* why);
+    bool OpenReadOnly();
     void MoveDamagedFileAside(const std::string& reason);
+    void PruneCopies() const;
     bool LoadAll();
     void Close();
     void Set(std::string_view key, Value value);
     bool WriteChanges();
     bool Exec(const char* sql);
+    bool ExecQuiet(const char* sql);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;
     bool cleared_ = false;
+    bool writable_ = false;
 };
 
 }  // namespace fh
