@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/files/BoundedJson.h"
+
 namespace fh {
 
 namespace {
@@ -58,11 +60,9 @@ T Member(const Json& object, const char* member, Convert convert, std::vector<st
 
 std::optional<ServerGameData> ServerGameData::Parse(std::string_view text, std::string& error,
                                                      std::vector<std::string>* warnings) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
-        return std::nullopt;
-    }
+    auto parsed = BoundedJson::Parse(text, &error);
+    if (!parsed) return std::nullopt;
+    const Json& doc = *parsed;
     if (!doc.is_object()) {
         error = std::string("a JSON ") + doc.type_name() + ", not an object";
         return std::nullopt;

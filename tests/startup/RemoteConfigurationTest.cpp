@@ -8,6 +8,7 @@
 
 #include "StartupTestSupport.h"
 #include "startup/DidozuvuduzaDataManager.h"
+#include "platform/services/files/BoundedJson.h"
 #include "startup/ServerGameData.h"
 #include "startup/StoredKeys.h"
 
@@ -161,6 +162,21 @@ TEST(ServerGameDataEdges, NonObjectTextsFailWithAReason) {
         EXPECT_FALSE(ServerGameData::Parse(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+}
+
+// The text comes from a server; a document nested past any use is refused as a whole,
+// at the limit it is still read.
+TEST(ServerGameDataEdges, NestingIsBounded) {
+    auto nested = [](std::size_t depth) {
+        return R"({"farmcity": 3, "x": )" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    std::string error;
+    auto atLimit = ServerGameData::Parse(nested(BoundedJson::kDefaultMaxDepth), error);
+    ASSERT_TRUE(atLimit) << error;
+    EXPECT_EQ(atLimit->farmcity, 3);
+    EXPECT_FALSE(ServerGameData::Parse(nested(BoundedJson::kDefaultMaxDepth + 1), error));
+    EXPECT_EQ(error, "nested deeper than 64 levels");
+    EXPECT_FALSE(ServerGameData::Parse(nested(100000), error));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -32,7 +36,63 @@ protected:
         RegisterStartup(resetPreferences);
         engine().LoadSceneNow(0);
     }
+
+    // A value as the file holds it, read by another connection (the in-memory store
+    // would answer whether or not it was saved).
+    static std::optional<std::string> ReadFromFile(const std::filesystem::path& file, const std::string& key) {
+        sqlite3* db = nullptr;
+        std::optional<std::string> out;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return out;
+    }
+    std::filesystem::path store() const { return dataDir() / "prefs.sqlite3"; }
+    std::vector<std::string> Copies() const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dataDir()))
+            if (e.path().filename().string().rfind("prefs.sqlite3.before-", 0) == 0) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
+
+// A crash right after the check must not wipe again at the next start (and wipe what
+// the player did in between): the new version is in the file before anything else runs.
+TEST_F(VersionCheckTest, TheWipeAndTheNewVersionReachTheFileAtOnce) {
+    keys::CurrentVersion.Set("0.0.9");
+    keys::Coins.Set(50);
+    Restart();
+    StartFresh();
+    EXPECT_EQ(ReadFromFile(store(), std::string(keys::CurrentVersion.name)), std::string(kProjectVersion));
+    EXPECT_EQ(ReadFromFile(store(), std::string(keys::Coins.name)), std::nullopt);
+}
+
+TEST_F(VersionCheckTest, AVersionChangeKeepsACopyOfTheSavedGameFirst) {
+    keys::CurrentVersion.Set("0.0.9/../beta");
+    keys::Coins.Set(50);
+    Restart();
+    StartFresh();
+    ASSERT_EQ(Copies(), std::vector<std::string>{"prefs.sqlite3.before-0.0.9_.._beta"});
+    auto copy = dataDir() / "prefs.sqlite3.before-0.0.9_.._beta";
+    EXPECT_EQ(ReadFromFile(copy, std::string(keys::Coins.name)), "50") << "the copy holds the game before the wipe";
+    EXPECT_EQ(ReadFromFile(copy, std::string(keys::CurrentVersion.name)), "0.0.9/../beta");
+    EXPECT_EQ(keys::Coins.Get(), 0) << "the game itself reads nothing from the copy";
+
+    Restart();
+    StartFresh();
+    EXPECT_EQ(Copies().size(), 1u) << "the same version wipes nothing and copies nothing";
+}
+
+TEST_F(VersionCheckTest, AFreshInstallMakesNoCopy) {
+    StartFresh();
+    EXPECT_TRUE(Copies().empty());
+}
 
 TEST_F(VersionCheckTest, FreshInstallRecordsTheVersionAndSeedsOnce) {
     StartFresh();

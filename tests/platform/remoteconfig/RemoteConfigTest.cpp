@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "HeadlessFixture.h"
@@ -75,8 +81,41 @@ protected:
             self.Hold();
             r.set_content("{}", "application/json");
         });
+        s.Get("/late", [this](const httplib::Request&, httplib::Response& r) {
+            std::this_thread::sleep_for(300ms);
+            ++hits;
+            r.set_content(nlohmann::json{{kKey, kValue}}.dump(), "application/json");
+        });
     }};
+
+    std::filesystem::path cacheFile() const { return dataDir() / RemoteConfigStore::kFileName; }
+    std::vector<std::filesystem::path> Aside() const {
+        std::vector<std::filesystem::path> found;
+        const std::string prefix = std::string(RemoteConfigStore::kFileName) + ".damaged-";
+        for (auto& e : std::filesystem::directory_iterator(dataDir()))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path());
+        return found;
+    }
+    std::string ReadFile(const std::filesystem::path& p) const {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
 };
+
+std::string Gunzipped(const std::string& relative) {
+    const char* root = std::getenv("FARMHAUL_SOURCE_DIR");
+    std::string path = std::string(root ? root : ".") + "/tests/data/" + relative;
+    std::string command = "gzip -dc '" + path + "'";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    if (!pipe) return out;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
 
 TEST_F(RemoteConfigTest, FetchThenActivateMakesTheServerValueRead) {
     UseUrl(server.Url("/config"));
@@ -151,12 +190,152 @@ TEST_F(RemoteConfigTest, FetchNeverBlocksAFrameAndTimesOut) {
     EXPECT_EQ(task.error(), "timed out after 0.3 s");
 }
 
-TEST_F(RemoteConfigTest, DamagedSavedConfigurationIsMovedAside) {
-    std::ofstream(dataDir() / RemoteConfigStore::kFileName) << "{\"values\": [not json";
+TEST_F(RemoteConfigTest, DamagedSavedConfigurationsAreMovedAsideWithoutReplacingOneAnother) {
+    const std::string first = "{\"values\": [not json", second = "{\"values\": 7}";
+    for (const std::string* text : {&first, &second}) {
+        std::ofstream(cacheFile()) << *text;
+        UseUrl("");
+        EXPECT_TRUE(Logged("saved configuration"));
+        EXPECT_FALSE(std::filesystem::exists(cacheFile()));
+        EXPECT_EQ(config().GetString(kKey), "");
+    }
+    auto aside = Aside();
+    ASSERT_EQ(aside.size(), 2u) << "the second must not replace the first";
+    std::set<std::string> contents{ReadFile(aside[0]), ReadFile(aside[1])};
+    EXPECT_EQ(contents, (std::set<std::string>{first, second}));
+}
+
+// A nesting deep enough to overflow the stack of any recursive walk once built.
+TEST_F(RemoteConfigTest, ADeeplyNestedSavedConfigurationIsRefusedBeforeItIsBuilt) {
+    std::string deep = Gunzipped("remote-config/remote-config.json.deep.gz");
+    ASSERT_GT(deep.size(), 100000u) << "reproducer missing";
+    std::ofstream(cacheFile(), std::ios::binary) << deep;
     UseUrl("");
-    EXPECT_TRUE(Logged("saved configuration"));
-    EXPECT_TRUE(std::filesystem::exists(dataDir() / (std::string(RemoteConfigStore::kFileName) + ".damaged")));
-    EXPECT_EQ(config().GetString(kKey), "");
+    EXPECT_TRUE(Logged("nested deeper than"));
+    EXPECT_EQ(Aside().size(), 1u) << "refused files go aside before the game goes on";
+    UseUrl("");
+    EXPECT_FALSE(Logged("saved configuration")) << "the next start is normal";
+}
+
+struct ShapeCase {
+    const char* name;
+    const char* text;
+    bool used;
+};
+
+class RemoteConfigShape : public RemoteConfigTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(RemoteConfigShape, TheSavedConfigurationIsUsedOnlyInItsShape) {
+    const ShapeCase& c = GetParam();
+    std::ofstream(cacheFile()) << c.text;
+    UseUrl("");
+    EXPECT_EQ(config().GetString(kKey), c.used ? "saved" : "");
+    EXPECT_EQ(Aside().size(), c.used ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoteConfigShape,
+    ::testing::Values(ShapeCase{"Plain", R"({"fetchedAt": 5, "values": {"GameConfigData": "saved"}})", true},
+                      ShapeCase{"NoTime", R"({"values": {"GameConfigData": "saved"}})", true},
+                      ShapeCase{"ValueNotAString", R"({"values": {"GameConfigData": "saved", "b": [1]}})", false},
+                      ShapeCase{"ValuesNotAnObject", R"({"values": ["GameConfigData"]})", false},
+                      ShapeCase{"TimeNotANumber", R"({"fetchedAt": "x", "values": {"GameConfigData": "saved"}})", false},
+                      ShapeCase{"FetchedNotASnapshot",
+                                R"({"values": {"GameConfigData": "saved"}, "fetched": {"values": 1}})", false},
+                      ShapeCase{"NotAnObject", R"(["values"])", false},
+                      ShapeCase{"NestedOneTooDeep", R"({"values": {"GameConfigData": "saved"}, "x": [[[1]]]})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CacheAgeCase {
+    const char* name;
+    std::int64_t ageMs;
+    double maxAgeSeconds;
+    bool served;  // from the cache, without asking the server
+};
+
+class RemoteConfigCacheAge : public RemoteConfigTest, public ::testing::WithParamInterface<CacheAgeCase> {};
+
+// Ages on both sides of the limit and exactly on it, on a clock the test sets.
+TEST_P(RemoteConfigCacheAge, ACacheYoungerThanTheAgeAskedIsServed) {
+    const CacheAgeCase& c = GetParam();
+    constexpr std::int64_t kFetchedAt = 1'700'000'000'000;
+    std::ofstream(cacheFile()) << R"({"fetchedAt": )" << kFetchedAt << R"(, "values": {"GameConfigData": "saved"}})";
+    UseUrl(server.Url("/config"));
+    config().SetWallClock([&] { return kFetchedAt + c.ageMs; });
+    EXPECT_TRUE(FetchNow(c.maxAgeSeconds).succeeded());
+    EXPECT_EQ(hits, c.served ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, RemoteConfigCacheAge,
+                         ::testing::Values(CacheAgeCase{"FiveOfTen", 5000, 10, true},
+                                           CacheAgeCase{"JustUnder", 9999, 10, true},
+                                           CacheAgeCase{"ExactlyAtTheLimit", 10000, 10, false},
+                                           CacheAgeCase{"Over", 10001, 10, false},
+                                           CacheAgeCase{"AnHourOfTwo", 3'600'000, 7200, true},
+                                           CacheAgeCase{"TwoHoursOfOne", 7'200'000, 3600, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteConfigTest, AFetchInFlightIsRealWorldWork) {
+    UseUrl(server.Url("/late"));
+    EXPECT_FALSE(config().RealWorldWorkPending());
+    RemoteConfigTask task = config().Fetch(0);
+    Step();
+    EXPECT_TRUE(config().RealWorldWorkPending());
+    Await(task);
+    EXPECT_FALSE(config().RealWorldWorkPending());
+    RemoteConfigTask cached = config().Fetch(3600);
+    EXPECT_FALSE(config().RealWorldWorkPending()) << "a fetch served from the cache waits on nothing";
+    Await(cached);
+}
+
+// Quit with the answer on its way: it comes within the grace and is kept, and the next
+// run activates it even though its own fetch fails.
+TEST_F(RemoteConfigTest, AFetchAnsweringDuringTheQuitGraceIsKeptForTheNextRun) {
+    UseUrl(server.Url("/late"));
+    RemoteConfigTask task = config().Fetch(0);
+    Step();
+    const auto started = std::chrono::steady_clock::now();
+    config().Drain(started + 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms) << "the drain ends when the answer is in";
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(task.succeeded()) << task.error();
+    EXPECT_EQ(hits, 1);
+    EXPECT_FALSE(Logged("abandoned"));
+
+    UseUrl("");
+    EXPECT_EQ(config().GetString(kKey), "") << "kept, not yet activated";
+    EXPECT_FALSE(FetchNow().succeeded());
+    EXPECT_TRUE(config().Activate());
+    EXPECT_EQ(config().GetString(kKey), kValue);
+    UseUrl("");
+    EXPECT_EQ(config().GetString(kKey), kValue) << "activated values are kept as ever";
+}
+
+TEST_F(RemoteConfigTest, AFetchThatNeverAnswersIsAbandonedWithinTheGrace) {
+    UseUrl(server.Url("/slow"));
+    RemoteConfigTask task = config().Fetch(0);
+    Step();
+    const auto started = std::chrono::steady_clock::now();
+    config().Drain(started + 300ms);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, 300ms);
+    EXPECT_LT(waited, 1500ms);
+    EXPECT_TRUE(Logged("remote configuration fetch abandoned at quit"));
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_FALSE(task.succeeded());
+    EXPECT_FALSE(config().RealWorldWorkPending());
+    const auto quitting = std::chrono::steady_clock::now();
+    UseUrl("");
+    EXPECT_LT(std::chrono::steady_clock::now() - quitting, 1s) << "shutting down does not wait for the server";
+}
+
+TEST_F(RemoteConfigTest, TheSavedConfigurationIsPrivate) {
+    UseUrl(server.Url("/config"));
+    ASSERT_TRUE(FetchNow().succeeded());
+    ASSERT_TRUE(config().Activate());
+    struct stat st {};
+    ASSERT_EQ(::stat(cacheFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 // The saved fetch time is read from a file like any other outside input: one from the

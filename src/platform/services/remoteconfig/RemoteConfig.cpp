@@ -28,11 +28,18 @@ RemoteConfig::RemoteConfig(Engine& engine, RemoteConfigOptions options)
         url_ = Url::Parse(options.url, &urlError_);
         if (!url_) log_.Log(LogLevel::Error, "Remote config: address refused: " + urlError_);
     }
+    clock_ = NowUnixMs;
     if (auto saved = store_.Load(log_)) {
-        active_ = saved->values;
-        fetched_ = Fetched{std::move(saved->values), saved->fetchedAtMs, true};
+        active_ = saved->active.values;
+        activeFetchedAtMs_ = saved->active.fetchedAtMs;
+        if (saved->fetched)
+            fetched_ = Fetched{std::move(saved->fetched->values), saved->fetched->fetchedAtMs, false};
+        else
+            fetched_ = Fetched{std::move(saved->active.values), saved->active.fetchedAtMs, true};
     }
 }
+
+void RemoteConfig::SetWallClock(WallClock clock) { clock_ = clock ? std::move(clock) : WallClock(NowUnixMs); }
 
 RemoteConfig::~RemoteConfig() { Shutdown(); }
 
@@ -64,7 +71,8 @@ bool RemoteConfig::Activate() {
     if (!fetched_ || fetched_->activated) return false;
     fetched_->activated = true;
     active_ = fetched_->values;
-    store_.Save({active_, fetched_->fetchedAtMs}, log_);
+    activeFetchedAtMs_ = fetched_->fetchedAtMs;
+    store_.Save({{active_, activeFetchedAtMs_}, std::nullopt}, log_);
     log_.Log(LogLevel::Info, fmt::format("Remote config: {} parameter(s) activated", active_.size()));
     return true;
 }
@@ -79,6 +87,43 @@ void RemoteConfig::BeginFrame() {
     DeliverResults();
     ExpireOverdue();
     ReapAnswered();
+}
+
+bool RemoteConfig::RealWorldWorkPending() const { return WorkerOut(); }
+
+bool RemoteConfig::WorkerOut() const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [](auto& p) { return p->fetcher && !p->answered && !p->task.IsCompleted(); });
+}
+
+void RemoteConfig::Drain(std::chrono::steady_clock::time_point deadline) {
+    DeliverResults();
+    while (WorkerOut() && SteadyClock::now() < deadline) {
+        {
+            std::unique_lock lock(inbox_->mutex);
+            inbox_->arrived.wait_until(lock, deadline, [this] { return !inbox_->results.empty(); });
+        }
+        DeliverResults();
+    }
+    AbandonUnanswered();
+    KeepUnactivatedFetch();
+}
+
+void RemoteConfig::AbandonUnanswered() {
+    for (auto& p : pending_) {
+        if (!p->fetcher || p->answered || p->task.IsCompleted()) continue;
+        p->fetcher->Cancel();
+        std::string where = url_ ? " (" + url_->Redacted() + ")" : "";
+        log_.Log(LogLevel::Warning, "Remote config: remote configuration fetch abandoned at quit" + where);
+        p->task.Complete(false, "abandoned at quit");
+    }
+}
+
+// No frame is left to activate a fetch that answered late: it waits in the file for the
+// next run, which activates it if its own fetch brings nothing.
+void RemoteConfig::KeepUnactivatedFetch() {
+    if (!fetched_ || fetched_->activated) return;
+    store_.Save({{active_, activeFetchedAtMs_}, RemoteConfigStore::Snapshot{fetched_->values, fetched_->fetchedAtMs}}, log_);
 }
 
 void RemoteConfig::Shutdown() {
@@ -97,7 +142,7 @@ bool RemoteConfig::CacheFresh(double cacheAgeSeconds) const {
     if (cacheAgeSeconds <= 0 || !fetched_) return false;
     // A clock set back, or a time from a damaged file, leaves the cache of unknown age;
     // checked before subtracting, since a far-off saved time would overflow the difference.
-    const std::int64_t now = NowUnixMs();
+    const std::int64_t now = clock_();
     if (fetched_->fetchedAtMs < 0 || fetched_->fetchedAtMs > now) return false;
     double age = static_cast<double>(now - fetched_->fetchedAtMs) / 1000.0;
     return age < cacheAgeSeconds;
@@ -112,8 +157,11 @@ RemoteConfig::Pending& RemoteConfig::AddPending() {
 }
 
 void RemoteConfig::Answer(std::uint64_t id, RemoteConfigFetchResult result) {
-    std::lock_guard lock(inbox_->mutex);
-    inbox_->results.emplace_back(id, std::move(result));
+    {
+        std::lock_guard lock(inbox_->mutex);
+        inbox_->results.emplace_back(id, std::move(result));
+    }
+    inbox_->arrived.notify_all();
 }
 
 void RemoteConfig::StartWorker(Pending& pending) {
@@ -125,8 +173,11 @@ void RemoteConfig::StartWorker(Pending& pending) {
     try {
         pending.worker = std::thread([fetcher = pending.fetcher, inbox = inbox_, id = pending.id] {
             RemoteConfigFetchResult result = fetcher->Run();
-            std::lock_guard lock(inbox->mutex);
-            inbox->results.emplace_back(id, std::move(result));
+            {
+                std::lock_guard lock(inbox->mutex);
+                inbox->results.emplace_back(id, std::move(result));
+            }
+            inbox->arrived.notify_all();
         });
     } catch (const std::system_error& e) {
         pending.fetcher.reset();
@@ -167,7 +218,7 @@ void RemoteConfig::Complete(Pending& pending, RemoteConfigFetchResult result) {
     }
     if (!pending.fromCache) {
         log_.Log(LogLevel::Info, fmt::format("Remote config: fetched {} parameter(s)", result.values.size()));
-        fetched_ = Fetched{std::move(result.values), NowUnixMs(), false};
+        fetched_ = Fetched{std::move(result.values), clock_(), false};
     }
     pending.task.Complete(true, {});
 }

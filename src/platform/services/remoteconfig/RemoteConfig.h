@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,6 +38,9 @@ struct RemoteConfigOptions {
 // answers one JSON object of name to string value. Fetches run on worker threads; their
 // tasks complete at the start of a frame on the main thread. Activation makes the last
 // successful fetch the values read, and keeps them in the data folder for the next run.
+// A fetch in flight is real-world work: the headless loop keeps simulated time from
+// running ahead of it, and quit gives it a grace to answer (a fetch answered then is
+// kept for the next run to activate). Time-outs run on the real clock.
 // Everything but the workers is main-thread only.
 class RemoteConfig final : public EngineService {
 public:
@@ -64,7 +69,13 @@ public:
     std::string GetString(std::string_view name) const;
     const RemoteConfigValues& activeValues() const { return active_; }
 
+    // Wall-clock milliseconds since 1970 used for cache ages (tests set their own).
+    using WallClock = std::function<std::int64_t()>;
+    void SetWallClock(WallClock clock);
+
     void BeginFrame() override;
+    bool RealWorldWorkPending() const override;
+    void Drain(std::chrono::steady_clock::time_point deadline) override;
     void Shutdown() override;
 
 private:
@@ -87,6 +98,7 @@ private:
     };
     struct Inbox {
         std::mutex mutex;
+        std::condition_variable arrived;
         std::vector<std::pair<std::uint64_t, RemoteConfigFetchResult>> results;
     };
 
@@ -99,6 +111,9 @@ private:
     void ExpireOverdue();
     void Complete(Pending& pending, RemoteConfigFetchResult result);
     void ReapAnswered();
+    bool WorkerOut() const;
+    void AbandonUnanswered();
+    void KeepUnactivatedFetch();
 
     Logger& log_;
     std::optional<Url> url_;
@@ -106,6 +121,8 @@ private:
     RemoteConfigSettings settings_;
     RemoteConfigValues defaults_;
     RemoteConfigValues active_;
+    std::int64_t activeFetchedAtMs_ = 0;
+    WallClock clock_;
     std::optional<Fetched> fetched_;
     RemoteConfigStore store_;
     std::vector<std::unique_ptr<Pending>> pending_;

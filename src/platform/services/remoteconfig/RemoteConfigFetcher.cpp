@@ -8,6 +8,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/files/BoundedJson.h"
+
 namespace fh {
 
 namespace {
@@ -123,11 +125,12 @@ std::optional<RemoteConfigValues> RemoteConfigFetcher::ParseDocument(std::string
         if (error) *error = std::move(reason);
         return std::nullopt;
     };
-    auto doc = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-    if (doc.is_discarded()) return fail("document is not valid JSON");
-    if (!doc.is_object()) return fail("document is not a JSON object");
+    std::string why;
+    auto doc = BoundedJson::Parse(body, &why);
+    if (!doc) return fail("document is " + why);
+    if (!doc->is_object()) return fail("document is not a JSON object");
     RemoteConfigValues values;
-    for (auto& [name, value] : doc.items()) {
+    for (auto& [name, value] : doc->items()) {
         if (!value.is_string()) return fail("parameter " + Quoted(name) + " is not a string");
         values.emplace(name, value.get<std::string>());
     }

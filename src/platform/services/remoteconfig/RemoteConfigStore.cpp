@@ -6,20 +6,62 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/services/files/BoundedJson.h"
+#include "platform/services/files/DataFolder.h"
 #include "platform/services/remoteconfig/RemoteConfigFetcher.h"
 
 namespace fh {
 
 namespace {
-// Room for a full document plus the envelope.
-constexpr std::uintmax_t kMaxFileBytes = 2 * RemoteConfigFetcher::kMaxDocumentBytes;
+
+using Json = nlohmann::json;
+
+// Room for a full document plus the envelope, twice (active and fetched).
+constexpr std::uintmax_t kMaxFileBytes = 4 * RemoteConfigFetcher::kMaxDocumentBytes;
+// The envelope, a snapshot and its values: nothing in the file goes deeper.
+constexpr std::size_t kMaxDepth = 3;
+
+// One {"fetchedAt", "values"} object; `why` says what is wrong with it.
+std::optional<RemoteConfigStore::Snapshot> ReadSnapshot(const Json& object, std::string* why) {
+    if (!object.is_object()) {
+        *why = "not a saved configuration";
+        return std::nullopt;
+    }
+    auto values = object.find("values");
+    if (values == object.end() || !values->is_object()) {
+        *why = "no \"values\" object";
+        return std::nullopt;
+    }
+    RemoteConfigStore::Snapshot snapshot;
+    for (auto& [name, value] : values->items()) {
+        if (!value.is_string()) {
+            *why = "value of " + Json(name).dump(-1, ' ', false, Json::error_handler_t::replace) + " is not a string";
+            return std::nullopt;
+        }
+        snapshot.values.emplace(name, value.get<std::string>());
+    }
+    if (auto at = object.find("fetchedAt"); at != object.end()) {
+        // A time out of range is kept as an unknown age, not a refused file.
+        if (at->is_number_integer()) snapshot.fetchedAtMs = at->get<std::int64_t>();
+        else if (!at->is_number()) {
+            *why = "\"fetchedAt\" is not a number";
+            return std::nullopt;
+        }
+    }
+    return snapshot;
+}
+
+Json ToJson(const RemoteConfigStore::Snapshot& snapshot) {
+    return {{"fetchedAt", snapshot.fetchedAtMs}, {"values", snapshot.values}};
+}
+
 }  // namespace
 
 RemoteConfigStore::RemoteConfigStore(std::filesystem::path folder) {
     if (!folder.empty()) file_ = folder / kFileName;
 }
 
-std::optional<RemoteConfigStore::Snapshot> RemoteConfigStore::Load(Logger& log) const {
+std::optional<RemoteConfigStore::Contents> RemoteConfigStore::Load(Logger& log) const {
     std::error_code ec;
     if (file_.empty() || !std::filesystem::exists(file_, ec)) return std::nullopt;
     auto size = std::filesystem::file_size(file_, ec);
@@ -32,56 +74,40 @@ std::optional<RemoteConfigStore::Snapshot> RemoteConfigStore::Load(Logger& log) 
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
 
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
-        MoveAside(log, "not a saved configuration");
-        return std::nullopt;
+    std::string why;
+    auto doc = BoundedJson::Parse(text, &why, kMaxDepth);
+    std::optional<Contents> contents;
+    if (doc) {
+        if (auto active = ReadSnapshot(*doc, &why)) contents = Contents{std::move(*active), std::nullopt};
     }
-    std::string error;
-    auto values = RemoteConfigFetcher::ParseDocument(doc["values"].dump(), &error);
-    if (!values) {
-        MoveAside(log, error);
-        return std::nullopt;
-    }
-    Snapshot snapshot;
-    snapshot.values = std::move(*values);
-    if (auto it = doc.find("fetchedAt"); it != doc.end() && it->is_number_integer())
-        snapshot.fetchedAtMs = it->get<std::int64_t>();
-    return snapshot;
-}
-
-bool RemoteConfigStore::Save(const Snapshot& snapshot, Logger& log) const {
-    if (file_.empty()) return false;
-    nlohmann::json doc = {{"fetchedAt", snapshot.fetchedAtMs}, {"values", snapshot.values}};
-    std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    auto temp = file_;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            log.Log(LogLevel::Error, fmt::format("Remote config: cannot write {}", temp.string()));
-            return false;
+    if (contents) {
+        if (auto fetched = doc->find("fetched"); fetched != doc->end()) {
+            contents->fetched = ReadSnapshot(*fetched, &why);
+            if (!contents->fetched) contents.reset();
         }
     }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        log.Log(LogLevel::Error, fmt::format("Remote config: cannot replace {}: {}", file_.string(), ec.message()));
+    if (!contents) MoveAside(log, why);
+    return contents;
+}
+
+bool RemoteConfigStore::Save(const Contents& contents, Logger& log) const {
+    if (file_.empty()) return false;
+    Json doc = ToJson(contents.active);
+    if (contents.fetched) doc["fetched"] = ToJson(*contents.fetched);
+    std::string text = doc.dump(1, '\t', false, Json::error_handler_t::replace);
+    std::string error;
+    if (!DataFolder::Create(file_.parent_path(), &error) || !DataFolder::WriteAtomically(file_, text, false, &error)) {
+        log.Log(LogLevel::Error, "Remote config: cannot save the configuration: " + error);
         return false;
     }
     return true;
 }
 
 void RemoteConfigStore::MoveAside(Logger& log, std::string_view reason) const {
-    auto aside = file_;
-    aside += ".damaged";
-    std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    log.Log(LogLevel::Warning, fmt::format("Remote config: saved configuration {} ignored ({}), kept as {}", file_.string(),
-                                           reason, aside.string()));
+    std::string error;
+    auto aside = DataFolder::MoveAside(file_, "damaged", {}, &error);
+    log.Log(LogLevel::Warning, fmt::format("Remote config: saved configuration {} ignored ({}), {}", file_.string(), reason,
+                                           aside ? "kept as " + aside->string() : "and could not be moved aside: " + error));
 }
 
 }  // namespace fh
