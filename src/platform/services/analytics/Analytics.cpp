@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <cmath>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -66,11 +65,7 @@ Analytics::Analytics(Engine& engine, AnalyticsOptions options)
       options_(std::move(options)),
       session_(NewSessionId()),
       journal_(engine.options().dataDir, engine.log()) {
-    if (!std::isfinite(options_.flushIntervalSeconds) || options_.flushIntervalSeconds <= 0 ||
-        options_.flushIntervalSeconds > 1.0)
-        options_.flushIntervalSeconds = 0.5;
     if (!options_.uploadUrl.empty()) StartUploader(options_.uploadUrl);
-    writer_ = std::thread([this] { WriterLoop(); });
 }
 
 Analytics::~Analytics() { Shutdown(); }
@@ -106,21 +101,22 @@ void Analytics::LogEvent(std::string_view name) {
         return;
     }
     Trace::Emit("analytics", TraceText(name));
-    bool dropped = false;
-    {
-        std::lock_guard lock(queueMutex_);
-        dropped = queue_.size() >= kMaxQueuedLines;
-        if (!dropped) queue_.push_back(FormatLine(name));
+    if (unwritten_.size() >= kMaxQueuedLines) {
+        log_.Log(LogLevel::Error, "Analytics: event queue full (events.jsonl unwritable); event dropped");
+        return;
     }
-    if (dropped) log_.Log(LogLevel::Error, "Analytics: event queue full (events.jsonl unwritable); event dropped");
-    if (shutDown_) WriteQueued();
+    unwritten_.push_back(FormatLine(name));
+    if (WriteUnwritten() && uploader_) uploader_->Wake();
 }
 
-std::string Analytics::FormatLine(std::string_view name) const {
-    return "{\"time\":\"" + UtcTimestamp() + "\",\"session\":\"" + session_ + "\",\"event\":" + JsonString(name) + "}";
+std::string Analytics::FormatLine(std::string_view name) {
+    return "{\"time\":\"" + UtcTimestamp() + "\",\"session\":\"" + session_ + "\",\"seq\":" + std::to_string(++seq_) +
+           ",\"event\":" + JsonString(name) + "}";
 }
 
-void Analytics::Flush() { WriteQueued(); }
+void Analytics::Flush() {
+    if (WriteUnwritten() && uploader_) uploader_->Wake();
+}
 
 std::uint64_t Analytics::eventsUploaded() const { return uploader_ ? uploader_->eventsDelivered() : 0; }
 
@@ -130,62 +126,37 @@ void Analytics::BeginFrame() {
     for (auto& fn : due) fn();
 }
 
-void Analytics::SaveState() {
-    {
-        std::lock_guard lock(queueMutex_);
-        flushRequested_ = true;
-    }
-    queueWake_.notify_all();
+void Analytics::SaveState() { Flush(); }
+
+bool Analytics::RealWorldWorkPending() const { return uploader_ && uploader_->requestInFlight(); }
+
+void Analytics::Drain(std::chrono::steady_clock::time_point deadline) {
+    Flush();
+    if (uploader_) uploader_->Drain(deadline);
 }
 
 void Analytics::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-    }
-    queueWake_.notify_all();
-    if (writer_.joinable()) writer_.join();
-    WriteQueued();
+    Flush();
     if (uploader_) uploader_->Stop();
 }
 
-void Analytics::WriterLoop() {
-    auto interval = std::chrono::duration<double>(options_.flushIntervalSeconds);
-    for (;;) {
-        bool stop = false;
-        {
-            std::unique_lock lock(queueMutex_);
-            queueWake_.wait_for(lock, interval, [this] { return stopping_ || flushRequested_; });
-            flushRequested_ = false;
-            stop = stopping_;
+// True when every line is in the file. Lines that cannot be written wait in memory, in
+// order, and go first at the next event or flush.
+bool Analytics::WriteUnwritten() {
+    while (!unwritten_.empty()) {
+        std::string error;
+        if (!journal_.Append(unwritten_.front(), &error)) {
+            if (!writeFailing_) log_.Log(LogLevel::Error, "Analytics: " + error + "; events kept in memory");
+            writeFailing_ = true;
+            return false;
         }
-        WriteQueued();
-        if (stop) return;
-    }
-}
-
-void Analytics::WriteQueued() {
-    std::lock_guard writeLock(writeMutex_);
-    std::vector<std::string> lines;
-    {
-        std::lock_guard lock(queueMutex_);
-        lines.swap(queue_);
-    }
-    if (lines.empty()) return;
-    std::string error;
-    if (!journal_.Append(lines, &error)) {
-        // Keep them, in order, ahead of anything logged meanwhile; the next flush retries.
-        std::lock_guard lock(queueMutex_);
-        queue_.insert(queue_.begin(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
-        if (!writeFailing_) log_.Log(LogLevel::Error, "Analytics: " + error + "; events kept in memory");
-        writeFailing_ = true;
-        return;
+        unwritten_.pop_front();
     }
     if (writeFailing_) log_.Log(LogLevel::Info, "Analytics: events.jsonl writable again");
     writeFailing_ = false;
-    if (uploader_) uploader_->Wake();
+    return true;
 }
 
 }  // namespace fh

@@ -1,12 +1,11 @@
 #pragma once
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/core/EngineService.h"
@@ -20,15 +19,21 @@ class Engine;
 class Logger;
 
 struct AnalyticsOptions {
-    std::string uploadUrl;              // --analytics-url; empty: events stay in the file
-    double flushIntervalSeconds = 0.5;  // queued lines reach the file at least this often
+    std::string uploadUrl;  // --analytics-url; empty: events stay in the file
     UploadPolicy upload;
 };
 
-// Analytics: named events as JSON lines in events.jsonl in the data folder, written by a
-// background writer, and with an upload address delivered in batches by a background
-// uploader that keeps what the collector has not acknowledged on disk. Every operation
-// is main-thread only; the dependency check answers at the start of the next frame.
+// Analytics: named events as JSON lines in events.jsonl in the data folder, each written
+// to the file as it is logged, and with an upload address delivered in batches by a
+// background uploader that keeps what the collector has not acknowledged on disk. Every
+// operation is main-thread only; the dependency check answers at the start of the next
+// frame.
+//
+// The line format, one JSON object per line:
+//   {"time":"2026-12-22T20:42:48.123Z","session":"<32 hex digits>","seq":<n>,"event":"<name>"}
+// "session" is new for every run, "seq" counts the run's events from 1: together they
+// are the event's unique id. A batch cut off after the collector took it (a quit, a lost
+// answer) is sent again by a later run; a collector drops any (session, seq) it already has.
 class Analytics final : public EngineService {
 public:
     static constexpr std::string_view kEventLogin = "login";
@@ -48,19 +53,21 @@ public:
     void LogEvent(std::string_view name);
 
     const std::string& sessionId() const { return session_; }
-    // Writes every queued line now (tests; quit does it too).
+    // Writes now the lines that could not be written when logged (the file was unwritable).
     void Flush();
     // Events the collector acknowledged in this run; 0 without an upload address.
     std::uint64_t eventsUploaded() const;
 
     void BeginFrame() override;
     void SaveState() override;
+    // A POST in flight, not a wait before the next try.
+    bool RealWorldWorkPending() const override;
+    void Drain(std::chrono::steady_clock::time_point deadline) override;
     void Shutdown() override;
 
 private:
-    std::string FormatLine(std::string_view name) const;
-    void WriterLoop();
-    void WriteQueued();
+    std::string FormatLine(std::string_view name);
+    bool WriteUnwritten();
     void StartUploader(const std::string& address);
 
     Logger& log_;
@@ -72,14 +79,9 @@ private:
     bool collection_ = true;
     bool shutDown_ = false;
 
-    std::mutex queueMutex_;
-    std::condition_variable queueWake_;
-    std::vector<std::string> queue_;
-    bool stopping_ = false;
-    bool flushRequested_ = false;
-    std::mutex writeMutex_;     // one writer at a time keeps the lines in order
-    bool writeFailing_ = false;  // guarded by writeMutex_
-    std::thread writer_;
+    std::uint64_t seq_ = 0;
+    std::deque<std::string> unwritten_;  // in order, ahead of any new line
+    bool writeFailing_ = false;
 };
 
 }  // namespace fh

@@ -86,9 +86,12 @@ void EventUploader::Loop() {
             if (!WaitForWake()) return;
             continue;
         }
+        if (!BeginRequest()) return;
         std::string error;
-        if (Deliver(batch, &error)) {
-            journal_.MarkDelivered(batch.end);
+        bool delivered = Deliver(batch, &error);
+        if (delivered) journal_.MarkDelivered(batch.end);
+        EndRequest();
+        if (delivered) {
             NoteSuccess(batch);
             backoff = policy_.retryInitialSeconds;
             continue;
@@ -101,7 +104,29 @@ void EventUploader::Loop() {
 
 bool EventUploader::Stopping() {
     std::lock_guard lock(mutex_);
-    return stopping_;
+    return stopping_ || draining_;
+}
+
+bool EventUploader::BeginRequest() {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || draining_) return false;
+    inFlight_ = true;
+    return true;
+}
+
+void EventUploader::EndRequest() {
+    {
+        std::lock_guard lock(mutex_);
+        inFlight_ = false;
+    }
+    wake_.notify_all();
+}
+
+void EventUploader::Drain(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    draining_ = true;
+    wake_.notify_all();
+    wake_.wait_until(lock, deadline, [this] { return !inFlight_.load(); });
 }
 
 bool EventUploader::Deliver(const EventJournal::Batch& batch, std::string* error) {
@@ -119,15 +144,15 @@ bool EventUploader::Deliver(const EventJournal::Batch& batch, std::string* error
 
 bool EventUploader::WaitForWake() {
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return woken_ || stopping_; });
+    wake_.wait(lock, [this] { return woken_ || stopping_ || draining_; });
     woken_ = false;
-    return !stopping_;
+    return !stopping_ && !draining_;
 }
 
 bool EventUploader::WaitFor(double seconds) {
     std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, Micros(seconds), [this] { return stopping_; });
-    return !stopping_;
+    wake_.wait_for(lock, Micros(seconds), [this] { return stopping_ || draining_; });
+    return !stopping_ && !draining_;
 }
 
 void EventUploader::NoteFailure(const std::string& error, double retryIn) {
