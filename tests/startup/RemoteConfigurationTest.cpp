@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "LoopbackServer.h"
 #include "StartupTestSupport.h"
+#include "platform/services/remoteconfig/RemoteConfig.h"
 #include "startup/DidozuvuduzaDataManager.h"
 #include "platform/services/files/BoundedJson.h"
 #include "startup/ServerGameData.h"
@@ -86,6 +88,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FetchedCase{"WrongTypeLeavesOnlyThatFieldAtZero",
                                   R"({"TimeToForceDisplayAd": "30", "farmcity": 3})", 0, 3}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The game quit while the server was still answering: the answer that came within the
+// quit's grace is the next run's configuration, even offline.
+TEST_F(RemoteConfigurationTest, AnAnswerThatCameDuringTheQuitGraceIsUsedByTheNextRun) {
+    constexpr const char* kText = R"({"farmcity": 5})";
+    test::LoopbackServer late([&](httplib::Server& s, test::LoopbackServer&) {
+        s.Get("/config", [&](const httplib::Request&, httplib::Response& r) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            r.set_content(nlohmann::json{{"FireBaseConfigData", kText}}.dump(), "application/json");
+        });
+    });
+    options.remoteConfigUrl = late.Url("/config");
+    Serve(std::nullopt);
+    Step();
+    ASSERT_TRUE(engine().GetService<RemoteConfig>()->RealWorldWorkPending());
+    engine().GetService<RemoteConfig>()->Drain(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+
+    options.remoteConfigUrl.clear();
+    Serve(std::nullopt);
+    ASSERT_TRUE(FetchHandled());
+    EXPECT_EQ(keys::FireBaseConfigData.Get(), kText);
+    EXPECT_EQ(Manager()->_ServerGameData.farmcity, 5);
+}
 
 TEST_F(RemoteConfigurationTest, TextThatIsNotJsonIsReportedAndChangesNothing) {
     Serve("{ broken");
