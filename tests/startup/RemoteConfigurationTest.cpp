@@ -103,10 +103,9 @@ TEST_F(RemoteConfigurationTest, AnAnswerThatCameDuringTheQuitGraceIsUsedByTheNex
     Serve(std::nullopt);
     Step();
     ASSERT_TRUE(engine().GetService<RemoteConfig>()->RealWorldWorkPending());
-    engine().GetService<RemoteConfig>()->Drain(std::chrono::steady_clock::now() + std::chrono::seconds(2));
 
     options.remoteConfigUrl.clear();
-    Serve(std::nullopt);
+    Serve(std::nullopt);  // the quit of the first run waits for the answer
     ASSERT_TRUE(FetchHandled());
     EXPECT_EQ(keys::FireBaseConfigData.Get(), kText);
     EXPECT_EQ(Manager()->_ServerGameData.farmcity, 5);

@@ -132,7 +132,9 @@ bool Analytics::RealWorldWorkPending() const { return uploader_ && uploader_->re
 
 void Analytics::Drain(std::chrono::steady_clock::time_point deadline) {
     Flush();
-    if (uploader_) uploader_->Drain(deadline);
+    if (!uploader_) return;
+    uploader_->Drain(deadline);
+    uploader_->Stop();  // what is still out at the deadline is cut; a later run sends it again
 }
 
 void Analytics::Shutdown() {

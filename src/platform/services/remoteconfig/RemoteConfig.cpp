@@ -97,6 +97,7 @@ bool RemoteConfig::WorkerOut() const {
 }
 
 void RemoteConfig::Drain(std::chrono::steady_clock::time_point deadline) {
+    const std::uint64_t fetchesBefore = fetches_;
     DeliverResults();
     while (WorkerOut() && SteadyClock::now() < deadline) {
         {
@@ -106,7 +107,7 @@ void RemoteConfig::Drain(std::chrono::steady_clock::time_point deadline) {
         DeliverResults();
     }
     AbandonUnanswered();
-    KeepUnactivatedFetch();
+    if (fetches_ != fetchesBefore) KeepUnactivatedFetch();
 }
 
 void RemoteConfig::AbandonUnanswered() {
@@ -119,7 +120,7 @@ void RemoteConfig::AbandonUnanswered() {
     }
 }
 
-// No frame is left to activate a fetch that answered late: it waits in the file for the
+// No frame is left to activate a fetch that answered during the grace: it waits in the file for the
 // next run, which activates it if its own fetch brings nothing.
 void RemoteConfig::KeepUnactivatedFetch() {
     if (!fetched_ || fetched_->activated) return;
@@ -219,6 +220,7 @@ void RemoteConfig::Complete(Pending& pending, RemoteConfigFetchResult result) {
     if (!pending.fromCache) {
         log_.Log(LogLevel::Info, fmt::format("Remote config: fetched {} parameter(s)", result.values.size()));
         fetched_ = Fetched{std::move(result.values), clock_(), false};
+        ++fetches_;
     }
     pending.task.Complete(true, {});
 }

@@ -122,6 +122,7 @@ private:
     RemoteConfigValues defaults_;
     RemoteConfigValues active_;
     std::int64_t activeFetchedAtMs_ = 0;
+    std::uint64_t fetches_ = 0;  // successful fetches from the server in this run
     WallClock clock_;
     std::optional<Fetched> fetched_;
     RemoteConfigStore store_;
