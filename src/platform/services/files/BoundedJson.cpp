@@ -52,7 +52,8 @@ std::optional<Json> BoundedJson::Parse(std::string_view text, std::string* error
     DepthCheck check(maxDepth);
     bool ok = Json::sax_parse(text.begin(), text.end(), &check, nlohmann::detail::input_format_t::json, true);
     if (!ok) {
-        if (error) *error = check.tooDeep() ? "nested deeper than " + std::to_string(maxDepth) + " levels" : "not valid JSON";
+        if (error)
+            *error = check.tooDeep() ? "nested deeper than " + std::to_string(maxDepth) + " levels" : "not valid JSON";
         return std::nullopt;
     }
     Json doc = Json::parse(text.begin(), text.end(), nullptr, false);

@@ -28,7 +28,8 @@ public:
 
     // The first of `base`, `base-2`, `base-3`, ... that is free along with each
     // companion (`name + suffix`).
-    static std::filesystem::path FreeName(const std::filesystem::path& base, const std::vector<std::string>& companions = {});
+    static std::filesystem::path FreeName(const std::filesystem::path& base,
+                                          const std::vector<std::string>& companions = {});
 
     // Moves a refused file to `<file>.<tag>-<unix seconds>` (with a counter when that is
     // taken), never over another file; each companion (`file + suffix`, such as a

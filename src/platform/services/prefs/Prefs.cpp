@@ -158,8 +158,9 @@ Prefs::OpenResult Prefs::CheckSchema(std::string* why) {
             table = true;
         } else if (!(type == "index" && name == kKeyIndex && sql.empty()) &&
                    !(type == "table" && name.rfind("sqlite_", 0) == 0)) {
-            *why = type == "table" && name == "prefs" ? "the prefs table is not the game's"
-                                                      : fmt::format("it holds a {} \"{}\" the game did not make", type, name);
+            *why = type == "table" && name == "prefs"
+                       ? "the prefs table is not the game's"
+                       : fmt::format("it holds a {} \"{}\" the game did not make", type, name);
             return OpenResult::Damaged;
         }
     }
@@ -219,7 +220,8 @@ std::optional<std::filesystem::path> Prefs::KeepCopy(std::string_view label) {
     Statement vacuum(db_, "VACUUM INTO ?1");
     if (vacuum) sqlite3_bind_text(vacuum.stmt, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
     if (!vacuum || sqlite3_step(vacuum.stmt) != SQLITE_DONE) {
-        Debug::LogError(fmt::format("Preferences: copying the store to {} failed: {}", copy.string(), sqlite3_errmsg(db_)));
+        Debug::LogError(
+            fmt::format("Preferences: copying the store to {} failed: {}", copy.string(), sqlite3_errmsg(db_)));
         std::error_code ec;
         std::filesystem::remove(copy, ec);
         return std::nullopt;

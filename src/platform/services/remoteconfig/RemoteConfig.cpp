@@ -120,8 +120,8 @@ void RemoteConfig::AbandonUnanswered() {
     }
 }
 
-// No frame is left to activate a fetch that answered during the grace: it waits in the file for the
-// next run, which activates it if its own fetch brings nothing.
+// No frame is left to activate a fetch that answered during the grace: it waits in the
+// file for the next run, which activates it if its own fetch brings nothing.
 void RemoteConfig::KeepUnactivatedFetch() {
     if (!fetched_ || fetched_->activated) return;
     store_.Save({{active_, activeFetchedAtMs_}, RemoteConfigStore::Snapshot{fetched_->values, fetched_->fetchedAtMs}}, log_);
