@@ -1,10 +1,14 @@
 # make run   installs what is missing, builds, and plays the game
 # make test  the same set-up, then every test
+# make fuzz SECONDS=N         runs every fuzz target for N seconds (clang, preset fuzz)
+# make check-crash TRIALS=N   kills the game N times at random moments; checks the store
 PRESET ?= dev
 BUILD  := build/$(PRESET)
 ARGS   ?= --headless --seconds 10
+SECONDS ?= 60
+TRIALS ?= 200
 
-.PHONY: all deps configure build run test asan bench clean
+.PHONY: all deps configure build run test asan bench fuzz check-crash clean
 
 all: build
 
@@ -30,6 +34,14 @@ asan:
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@scripts/fuzz $(SECONDS)
+
+check-crash: build
+	@scripts/check-crash --trials $(TRIALS) --game $(BUILD)/src/farmhaul --writer $(BUILD)/tests/crash/prefs_writer
 
 clean:
 	rm -rf build
