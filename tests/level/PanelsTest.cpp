@@ -109,6 +109,46 @@ TEST_F(PanelsTest, ResultCountsUpOneStepAFrameToThePrize) {
     EXPECT_EQ(score->SCoreVAlue->text(), "35");
 }
 
+// The count stops on the first value that is not below the prize: exactly on it when
+// the prize is a whole number of steps, never a step past it.
+struct CountUpCase {
+    const char* name;
+    int prize;
+    int step;
+    int frames;  // frames of counting before the continue control shows
+    int shown;   // where the count stops
+};
+
+class ResultCountUp : public PanelsTest, public ::testing::WithParamInterface<CountUpCase> {};
+
+TEST_P(ResultCountUp, StopsOnTheFirstValueNotBelowThePrize) {
+    const CountUpCase c = GetParam();
+    keys::JobPrizeMoney.Set(c.prize);
+    LoadQuests(1);
+    RunStartSequence();
+    score->growthrate = c.step;
+    completePanel->SetActive(true);
+    SCOREMANAGER::gameOver() = true;
+    for (int frame = 1; frame <= c.frames; ++frame) {
+        Step();
+        EXPECT_EQ(score->endscores, frame * c.step) << "frame " << frame;
+        EXPECT_FALSE(score->continuebutton->activeSelf()) << "frame " << frame;
+    }
+    Step();
+    EXPECT_TRUE(score->continuebutton->activeSelf());
+    EXPECT_EQ(score->endscores, c.shown);
+    Step(5);
+    EXPECT_EQ(score->endscores, c.shown) << "the count stays where it stopped";
+    EXPECT_EQ(score->endSCoreVAlue->text(), std::to_string(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ResultCountUp,
+                         ::testing::Values(CountUpCase{"LandsOnThePrize", 40, 10, 4, 40},
+                                           CountUpCase{"OneStepIsThePrize", 10, 10, 1, 10},
+                                           CountUpCase{"ZeroPrizeIsDoneAtOnce", 0, 10, 0, 0},
+                                           CountUpCase{"EndsAboveByLessThanAStep", 35, 10, 4, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PanelsTest, WithoutGrowthTheCountNeverEnds) {
     keys::JobPrizeMoney.Set(5);
     LoadQuests(1);
