@@ -1,10 +1,19 @@
-// Per-frame dispatch cost of the engine core, and the cost of saving the store.
+// Per-frame dispatch cost of the engine core, and the cost of saving the store, each
+// against its floor measured in the same run: the two sides alternate in blocks
+// (A B A B ...), so a machine that speeds up or slows down mid-run moves both alike.
+// Each case reports the median block of either side and the median of the pairwise
+// ratios.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/boot/Platform.h"
 #include "platform/core/Behaviour.h"
@@ -39,47 +48,126 @@ std::unique_ptr<Engine> QuietEngine(const char* name) {
     return CreateEngine(o);
 }
 
-// One frame with 2000 components that have a per-frame step, of two types.
-void BM_FrameDispatch2000(benchmark::State& state) {
-    auto engine = QuietEngine("dispatch");
-    Scene& scene = engine->CreateEmptyScene();
-    for (int i = 0; i < 2000; ++i) {
-        GameObject* go = scene.CreateGameObject("obj" + std::to_string(i));
-        if (i % 2) go->AddComponent<Spinner>(); else go->AddComponent<Mover>();
-    }
-    engine->Step();
-    for (auto _ : state) engine->Step();
-    state.SetItemsProcessed(state.iterations() * 2000);
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) * 0.5;
 }
-BENCHMARK(BM_FrameDispatch2000)->Unit(benchmark::kMicrosecond);
 
-// The same work as direct virtual calls over a plain array: the floor for dispatch.
-void BM_RawVirtualCalls2000(benchmark::State& state) {
-    auto engine = QuietEngine("raw");
+struct Paired {
+    double a = 0;      // median microseconds per operation, side A
+    double b = 0;      // the same for side B
+    double ratio = 0;  // median of A/B over the block pairs
+};
+
+// Runs `blocks` pairs of blocks of `perBlock` operations, A first in every pair.
+Paired Interleave(int blocks, int perBlock, const std::function<void()>& a, const std::function<void()>& b) {
+    using Clock = std::chrono::steady_clock;
+    auto timeBlock = [perBlock](const std::function<void()>& op) {
+        auto start = Clock::now();
+        for (int i = 0; i < perBlock; ++i) op();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / perBlock;
+    };
+    std::vector<double> as, bs, ratios;
+    for (int i = 0; i < blocks; ++i) {
+        double ta = timeBlock(a);
+        double tb = timeBlock(b);
+        as.push_back(ta);
+        bs.push_back(tb);
+        ratios.push_back(ta / tb);
+    }
+    return {Median(as), Median(bs), Median(ratios)};
+}
+
+void Report(benchmark::State& state, const Paired& p, const char* a, const char* b) {
+    state.counters[std::string(a) + "_us"] = p.a;
+    state.counters[std::string(b) + "_us"] = p.b;
+    state.counters["ratio"] = p.ratio;
+}
+
+// One frame with 2000 components that have a per-frame step, of two types, against the
+// same 2000 Update calls made directly over a plain array: the floor for dispatch.
+void BM_FrameVsRawCalls2000(benchmark::State& state) {
+    auto engine = QuietEngine("dispatch");
     Scene& scene = engine->CreateEmptyScene();
     std::vector<Component*> comps;
     for (int i = 0; i < 2000; ++i) {
         GameObject* go = scene.CreateGameObject("obj" + std::to_string(i));
         comps.push_back(i % 2 ? static_cast<Component*>(go->AddComponent<Spinner>()) : go->AddComponent<Mover>());
     }
-    for (auto _ : state)
+    engine->Step();
+    auto frame = [&] { engine->Step(); };
+    auto raw = [&] {
         for (Component* c : comps) c->Update();
-    state.SetItemsProcessed(state.iterations() * 2000);
+        benchmark::ClobberMemory();
+    };
+    Paired p;
+    for (auto _ : state) p = Interleave(40, 100, frame, raw);
+    Report(state, p, "engine", "raw");
 }
-BENCHMARK(BM_RawVirtualCalls2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameVsRawCalls2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A save of 50 changed keys: the store's work at a scene switch after a busy level.
-void BM_StoreWrite50AndSave(benchmark::State& state) {
+// The raw side of the store case: the same table, the same pragmas as the store's
+// connection, 50 keys upserted in one transaction.
+class RawStore {
+public:
+    explicit RawStore(const std::filesystem::path& file) {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Fail("open");
+        Exec("PRAGMA journal_mode=WAL");
+        Exec(kStoreSynchronous);
+        Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, "
+             "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value NOT NULL)");
+    }
+    ~RawStore() { sqlite3_close(db_); }
+
+    void Save50(int round) {
+        Exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* upsert = nullptr;
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 'int', ?2)", -1, &upsert,
+                           nullptr);
+        for (int k = 0; k < 50; ++k) {
+            std::string key = "key" + std::to_string(k);
+            sqlite3_reset(upsert);
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(upsert, 2, round * 100 + k);
+            if (sqlite3_step(upsert) != SQLITE_DONE) Fail("insert");
+        }
+        sqlite3_finalize(upsert);
+        Exec("COMMIT");
+    }
+
+private:
+    // Keep in step with the store's own connection (Prefs.cpp).
+    static constexpr const char* kStoreSynchronous = "PRAGMA synchronous=NORMAL";
+
+    void Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
+    }
+    void Fail(const char* what) {
+        std::fprintf(stderr, "raw store: %s failed: %s\n", what, sqlite3_errmsg(db_));
+        std::abort();
+    }
+    sqlite3* db_ = nullptr;
+};
+
+// A save of 50 changed keys (the store's work at a scene switch after a busy level)
+// against raw SQLite doing the same transaction. The goal is under 1 ms a save.
+void BM_StoreSave50VsRawSqlite(benchmark::State& state) {
     auto engine = QuietEngine("prefs");
     Prefs& prefs = *engine->GetService<Prefs>();
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        for (int k = 0; k < 50; ++k) prefs.SetInt("key" + std::to_string(k), round * 100 + k);
+    RawStore raw(BenchDir("prefs-raw") / "raw.sqlite3");
+    int storeRound = 0, rawRound = 0;
+    auto store = [&] {
+        ++storeRound;
+        for (int k = 0; k < 50; ++k) prefs.SetInt("key" + std::to_string(k), storeRound * 100 + k);
         prefs.Save();
-    }
+    };
+    auto rawSave = [&] { raw.Save50(++rawRound); };
+    Paired p;
+    for (auto _ : state) p = Interleave(20, 25, store, rawSave);
+    Report(state, p, "store", "sqlite");
 }
-BENCHMARK(BM_StoreWrite50AndSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreSave50VsRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
