@@ -19,21 +19,40 @@ using namespace fh;
 namespace {
 
 constexpr float kSampleDistance = 4.0f;
-constexpr int kMaxProbeTiles = 16;
-constexpr int kCrowdFrames = 20;
+constexpr int kMaxProbeTiles = 8;
+constexpr int kPolygonsPerTile = 2;
+constexpr int kCrowdFrames = 30;
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// The middle of the first few tiles: points a level would ask about.
+// Points a level would ask about: the middle of the first few tiles and of their
+// first polygons (vertex indices are checked here too, the harness must not read
+// out of range itself).
+Vector3 PolygonMiddle(const dtMeshTile& tile, const dtPoly& poly) {
+    Vector3 sum{0, 0, 0};
+    int n = 0;
+    for (int v = 0; v < poly.vertCount && v < DT_VERTS_PER_POLYGON; ++v) {
+        if (poly.verts[v] >= tile.header->vertCount) continue;
+        const float* at = &tile.verts[poly.verts[v] * 3];
+        sum = sum + Vector3{at[0], at[1], at[2]};
+        ++n;
+    }
+    return n ? sum * (1.0f / static_cast<float>(n)) : sum;
+}
+
 std::vector<Vector3> ProbePoints(const NavMeshData& data) {
     std::vector<Vector3> points;
     const dtNavMesh& mesh = *data.mesh();
-    for (int i = 0; i < mesh.getMaxTiles() && static_cast<int>(points.size()) < kMaxProbeTiles; ++i) {
+    int tiles = 0;
+    for (int i = 0; i < mesh.getMaxTiles() && tiles < kMaxProbeTiles; ++i) {
         const dtMeshTile* tile = mesh.getTile(i);
         if (!tile || !tile->header) continue;
+        ++tiles;
         const float* lo = tile->header->bmin;
         const float* hi = tile->header->bmax;
         points.push_back({(lo[0] + hi[0]) * 0.5f, (lo[1] + hi[1]) * 0.5f, (lo[2] + hi[2]) * 0.5f});
+        for (int p = 0; p < tile->header->polyCount && p < kPolygonsPerTile; ++p)
+            if (tile->polys[p].getType() == DT_POLYTYPE_GROUND) points.push_back(PolygonMiddle(*tile, tile->polys[p]));
     }
     return points;
 }
