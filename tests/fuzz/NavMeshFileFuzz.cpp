@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/core/Engine.h"
 #include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshData.h"
@@ -120,6 +121,9 @@ std::string Resealed(const std::uint8_t* bytes, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     auto file = fuzz::CleanFolder() / "level.navmesh";
     fuzz::WriteFile(file, Resealed(bytes, size));
+    // A bare engine so the refusals go to a quiet logger; the service stands alone.
+    Engine engine;
+    engine.log().SetSink([](const LogRecord&) {});
     NavMesh nav;
     if (!nav.Load(file)) return 0;
     const NavMeshData* data = nav.data();
