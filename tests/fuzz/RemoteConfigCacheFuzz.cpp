@@ -5,6 +5,14 @@
 
 using namespace fh;
 
+namespace {
+
+bool Same(const RemoteConfigStore::Snapshot& a, const RemoteConfigStore::Snapshot& b) {
+    return a.values == b.values && a.fetchedAtMs == b.fetchedAtMs;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     auto folder = fuzz::CleanFolder();
     auto file = folder / RemoteConfigStore::kFileName;
@@ -21,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(store.Save(*loaded, log));
     auto again = store.Load(log);
     FUZZ_CHECK(again);
-    FUZZ_CHECK(again->values == loaded->values);
-    FUZZ_CHECK(again->fetchedAtMs == loaded->fetchedAtMs);
+    FUZZ_CHECK(Same(again->active, loaded->active));
+    FUZZ_CHECK(again->fetched.has_value() == loaded->fetched.has_value());
+    if (loaded->fetched) FUZZ_CHECK(Same(*again->fetched, *loaded->fetched));
     return 0;
 }
