@@ -138,7 +138,7 @@ public:
 
 private:
     // Keep in step with the store's own connection (Prefs.cpp).
-    static constexpr const char* kStoreSynchronous = "PRAGMA synchronous=NORMAL";
+    static constexpr const char* kStoreSynchronous = "PRAGMA synchronous=FULL";
 
     void Exec(const char* sql) {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
