@@ -129,7 +129,10 @@ Prefs::OpenResult Prefs::OpenAndCheck(std::string* why) {
         return CannotWrite(sqlite3_errcode(db_)) ? OpenResult::CannotOpen : OpenResult::Damaged;
     }
     if (OpenResult r = CheckSchema(why); r != OpenResult::Ok) return r;
-    Statement check(db_, "PRAGMA quick_check");
+    // The full check, not the quick one: damage to an index or a b-tree that the quick
+    // check misses makes saves fail, or report success and leave a malformed file.
+    // The store is small, so it costs little at start.
+    Statement check(db_, "PRAGMA integrity_check(1)");
     if (!check || sqlite3_step(check.stmt) != SQLITE_ROW) return OpenResult::Damaged;
     auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
     return verdict && std::string_view(verdict) == "ok" ? OpenResult::Ok : OpenResult::Damaged;
