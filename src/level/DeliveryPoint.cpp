@@ -8,29 +8,9 @@
 
 namespace fh {
 
-void DeliveryPoint::OnDisable() {
-    Once = false;
-    PickUpDelayCounter = 0;
-    FrameRateCounter = 0;
-    Place::Show(MapSprite, true);
-    Place::Show(Particles, true);
-}
-
 void DeliveryPoint::OnTriggerEnter(Collider& other) {
     if (!TargetVolume::IsPlayer(other) || Once) return;
     if (GameManager* game = GameManager::Instance()) game->ToggleRescueMeter(true);
-}
-
-void DeliveryPoint::OnTriggerStay(Collider& other) {
-    if (!TargetVolume::IsPlayer(other) || Once) return;
-    if (!TargetVolume::CountStayEvent(FrameRateCounter, PickUpDelayCounter, StayTriggerFrameSkip)) return;
-    ExecuteFunction();
-    TargetVolume::FinishMeter(PickUpDelayCounter, /*lowerBackDoor=*/false);
-    Once = true;
-}
-
-void DeliveryPoint::OnTriggerExit(Collider& other) {
-    TargetVolume::PlayerLeft(other, FrameRateCounter, PickUpDelayCounter);
 }
 
 void DeliveryPoint::ExecuteFunction() {
