@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdService.h"
+#include "common/SceneNames.h"
 #include "level/DesignerArrays.h"
 #include "level/Placement.h"
 #include "level/QuestContentCheck.h"
@@ -24,10 +25,6 @@
 namespace fh {
 
 namespace {
-
-constexpr int kMenuScene = 3;
-constexpr int kLevelScene = 4;
-constexpr int kRampScene = 5;
 
 ProcessWide<Ref<GameManager>>& InstanceSlot() {
     static ProcessWide<Ref<GameManager>> slot;
@@ -337,11 +334,11 @@ void GameManager::LoadScene(int buildIndex) {
     Sounds::PlayButtonClickSound();
 }
 
-void GameManager::Restart() { LoadScene(kLevelScene); }
+void GameManager::Restart() { LoadScene(scenes::kLevel); }
 
-void GameManager::BackToMainMenu() { LoadScene(kMenuScene); }
+void GameManager::BackToMainMenu() { LoadScene(scenes::kMenu); }
 
-void GameManager::GoToStuntMode() { LoadScene(kRampScene); }
+void GameManager::GoToStuntMode() { LoadScene(scenes::kRamp); }
 
 void GameManager::OnClickRewardedVideo() {
     if (AdService::IsRewardedVideoAvailable()) {

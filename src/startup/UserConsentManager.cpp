@@ -1,6 +1,7 @@
 #include "startup/UserConsentManager.h"
 
 #include "ads/AdService.h"
+#include "common/SceneNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/os/OS.h"
@@ -9,8 +10,6 @@
 namespace fh {
 
 namespace {
-
-constexpr int kConsentSceneIndex = 0;
 
 int ActiveIndex() {
     Scene* scene = SceneManager::GetActiveScene();
@@ -32,7 +31,7 @@ UserConsentManager::UserConsentManager() {
 }
 
 void UserConsentManager::Start() {
-    if (ActiveIndex() != kConsentSceneIndex) {
+    if (ActiveIndex() != scenes::kConsent) {
         SetShown(Background, false);
         return;
     }
@@ -52,7 +51,7 @@ void UserConsentManager::Answer(int consent) {
     keys::userConsent.Set(consent);
     keys::TermsShown.Set(1);
     SetShown(TermsPanel, false);
-    if (ActiveIndex() == kConsentSceneIndex) Invoke("LoadNextScene", kAnsweredDelay);
+    if (ActiveIndex() == scenes::kConsent) Invoke("LoadNextScene", kAnsweredDelay);
 }
 
 void UserConsentManager::LoadNextScene() {
