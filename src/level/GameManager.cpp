@@ -14,7 +14,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/ProcessWide.h"
+#include "platform/core/Registration.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,11 +25,6 @@
 namespace fh {
 
 namespace {
-
-ProcessWide<Ref<GameManager>>& InstanceSlot() {
-    static ProcessWide<Ref<GameManager>> slot;
-    return slot;
-}
 
 Camera* CameraAmongChildren(const Ref<GameObject>& rig) {
     return rig ? rig->GetComponentInChildren<Camera>() : nullptr;
@@ -61,10 +56,10 @@ GameManager::GameManager() {
     Operation("Completetaturial", [this] { Completetaturial(); });
 }
 
-GameManager* GameManager::Instance() { return InstanceSlot().get().get(); }
+GameManager* GameManager::Instance() { return Registration<GameManager>::Get(); }
 
 void GameManager::Awake() {
-    InstanceSlot() = Ref<GameManager>(this);
+    Registration<GameManager>::Register(*this, *this);
     // Whichever of the two controllers is created second checks the pair.
     if (QuestManager* quests = QuestManager::Instance()) QuestContent::CheckGameController(*quests, *this);
 }
