@@ -1,9 +1,9 @@
 #include "level/AnimalPickUpPoint.h"
 
 #include "ads/AnalyticsEvents.h"
+#include "common/Placement.h"
 #include "level/GameManager.h"
 #include "level/JobStats.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 #include "level/TargetRules.h"
 #include "level/TargetVolume.h"

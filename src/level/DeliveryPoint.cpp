@@ -1,7 +1,7 @@
 #include "level/DeliveryPoint.h"
 
+#include "common/Placement.h"
 #include "level/GameManager.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 #include "level/TargetVolume.h"
 #include "platform/physics/Collider.h"

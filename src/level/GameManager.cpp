@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ads/AdService.h"
+#include "common/Placement.h"
 #include "common/SceneNames.h"
 #include "level/DesignerArrays.h"
-#include "level/Placement.h"
 #include "level/QuestContentCheck.h"
 #include "level/QuestIntro.h"
 #include "level/QuestManager.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "common/Placement.h"
 #include "level/GameManager.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 #include "level/SoundManagerLink.h"
 #include "level/TargetRules.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "level/Placement.h"
+#include "common/Placement.h"
 #include "level/TargetVolume.h"
 #include "platform/core/Behaviour.h"
 

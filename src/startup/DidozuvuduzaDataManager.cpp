@@ -4,6 +4,7 @@
 
 #include "ads/AnalyticsEvents.h"
 #include "ads/AnalyticsLogger.h"
+#include "common/RequiredService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -18,9 +19,7 @@ namespace fh {
 namespace {
 
 RemoteConfig* Service() {
-    RemoteConfig* rc = Engine::Get().GetService<RemoteConfig>();
-    if (!rc) Debug::LogError("DidozuvuduzaDataManager: this engine has no remote configuration service");
-    return rc;
+    return RequiredService<RemoteConfig>("DidozuvuduzaDataManager", "remote configuration service");
 }
 
 }  // namespace

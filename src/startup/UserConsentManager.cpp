@@ -1,6 +1,7 @@
 #include "startup/UserConsentManager.h"
 
 #include "ads/AdService.h"
+#include "common/Placement.h"
 #include "common/SceneNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -16,10 +17,6 @@ int ActiveIndex() {
     return scene ? scene->buildIndex() : -1;
 }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* go = object.get()) go->SetActive(shown);
-}
-
 }  // namespace
 
 UserConsentManager::UserConsentManager() {
@@ -32,7 +29,7 @@ UserConsentManager::UserConsentManager() {
 
 void UserConsentManager::Start() {
     if (ActiveIndex() != scenes::kConsent) {
-        SetShown(Background, false);
+        Place::Show(Background, false);
         return;
     }
     if (keys::TermsShown.Get() != 0) {
@@ -40,7 +37,7 @@ void UserConsentManager::Start() {
         return;
     }
     if (!TermsPanel) Debug::LogError("UserConsentManager \"" + name() + "\": no TermsPanel to ask for consent");
-    SetShown(TermsPanel, true);
+    Place::Show(TermsPanel, true);
 }
 
 void UserConsentManager::OnClickYes() { Answer(1); }
@@ -50,7 +47,7 @@ void UserConsentManager::OnClickNo() { Answer(0); }
 void UserConsentManager::Answer(int consent) {
     keys::userConsent.Set(consent);
     keys::TermsShown.Set(1);
-    SetShown(TermsPanel, false);
+    Place::Show(TermsPanel, false);
     if (ActiveIndex() == scenes::kConsent) Invoke("LoadNextScene", kAnsweredDelay);
 }
 
