@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "common/RequiredService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/services/analytics/Analytics.h"
@@ -10,11 +10,7 @@
 namespace fh {
 
 namespace {
-Analytics* Service() {
-    Analytics* a = Engine::Get().GetService<Analytics>();
-    if (!a) Debug::LogError("AnalyticsLogger: this engine has no analytics service");
-    return a;
-}
+Analytics* Service() { return RequiredService<Analytics>("AnalyticsLogger", "analytics service"); }
 }  // namespace
 
 AnalyticsLogger::AnalyticsLogger() = default;

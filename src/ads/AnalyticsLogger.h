@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "platform/services/analytics/AnalyticsStatus.h"
-#include "startup/Singleton.h"
+#include "common/Singleton.h"
 
 namespace fh {
 

@@ -1,6 +1,6 @@
 #include "app/Autoplay.h"
 
-#include "content/SceneNames.h"
+#include "content/startup/StartupScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -6,8 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
-#include "app/PlaceholderScenes.h"
-#include "content/StartupScenes.h"
+#include "content/Scenes.h"
 #include "platform/boot/Platform.h"
 #include "platform/core/Version.h"
 
@@ -24,8 +23,7 @@ void OnSignal(int sig) {
 
 int RunHeadless(const fh::app::CommandLine& cl) {
     auto engine = fh::CreateEngine(cl.platform);
-    fh::content::RegisterStartupScenes(*engine);
-    fh::app::RegisterPlaceholderScenes(*engine);
+    fh::content::RegisterScenes(*engine);
     if (!engine->HasScene(cl.scene)) {
         std::fprintf(stderr, "farmhaul: --scene %d: this build has no scene with that index\n", cl.scene);
         return 2;

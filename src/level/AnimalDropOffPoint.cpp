@@ -1,9 +1,9 @@
 #include "level/AnimalDropOffPoint.h"
 
 #include "ads/AnalyticsEvents.h"
+#include "common/Placement.h"
 #include "level/GameManager.h"
 #include "level/JobStats.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 #include "level/TargetRules.h"
 #include "level/TargetVolume.h"
@@ -18,11 +18,7 @@ void AnimalDropOffPoint::Start() {
 }
 
 void AnimalDropOffPoint::OnDisable() {
-    Once = false;
-    PickUpDelayCounter = 0;
-    FrameRateCounter = 0;
-    Place::Show(MapSprite, true);
-    Place::Show(Particles, true);
+    RescueMeterPoint::OnDisable();
     Place::Show(parking, true);
 }
 
@@ -37,18 +33,6 @@ void AnimalDropOffPoint::OnTriggerEnter(Collider& other) {
     Place::Show(parking, false);
     // The carried animal leaves the vehicle's back as soon as it stops.
     if (game) game->DeactivateAnimalDecoy();
-}
-
-void AnimalDropOffPoint::OnTriggerStay(Collider& other) {
-    if (!TargetVolume::IsPlayer(other) || Once) return;
-    if (!TargetVolume::CountStayEvent(FrameRateCounter, PickUpDelayCounter, StayTriggerFrameSkip)) return;
-    ExecuteFunction();
-    TargetVolume::FinishMeter(PickUpDelayCounter, /*lowerBackDoor=*/true);
-    Once = true;
-}
-
-void AnimalDropOffPoint::OnTriggerExit(Collider& other) {
-    TargetVolume::PlayerLeft(other, FrameRateCounter, PickUpDelayCounter);
 }
 
 void AnimalDropOffPoint::ExecuteFunction() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Behaviour.h"
+#include "level/RescueMeterPoint.h"
 
 namespace fh {
 
@@ -8,8 +8,10 @@ class Collider;
 // The drop-off target, also used as the return point: the vehicle is frozen while
 // the rescue meter fills; then the unloading scene plays (quests 0 to 10) or the
 // completion starts at once (quests 11 and above).
-class AnimalDropOffPoint : public Behaviour {
+class AnimalDropOffPoint : public RescueMeterPoint<AnimalDropOffPoint> {
 public:
+    static constexpr bool kLowersBackDoor = true;
+
     AnimalDropOffPoint();
 
     Ref<GameObject> Particles;
@@ -23,13 +25,13 @@ public:
     void Start() override;
     void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
-    void OnTriggerStay(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
 
     // Ends the unloading scene; bound by the scene content.
     void Activenextload();
 
 private:
+    friend class RescueMeterPoint<AnimalDropOffPoint>;
+
     void ExecuteFunction();
     void StartUnloadingScene(int quest);
     void CompleteAtOnce();

@@ -1,9 +1,9 @@
 #include "level/AnimalPickUpPoint.h"
 
 #include "ads/AnalyticsEvents.h"
+#include "common/Placement.h"
 #include "level/GameManager.h"
 #include "level/JobStats.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 #include "level/TargetRules.h"
 #include "level/TargetVolume.h"
@@ -18,12 +18,8 @@ void AnimalPickUpPoint::Start() {
 }
 
 void AnimalPickUpPoint::OnDisable() {
-    Place::Show(Particles, true);
-    Place::Show(MapSprite, true);
+    RescueMeterPoint::OnDisable();
     Place::Show(parking, true);
-    PickUpDelayCounter = 0;
-    FrameRateCounter = 0;
-    Once = false;
 }
 
 void AnimalPickUpPoint::OnTriggerEnter(Collider& other) {
@@ -34,18 +30,6 @@ void AnimalPickUpPoint::OnTriggerEnter(Collider& other) {
     if (GameManager* game = GameManager::Instance()) game->ToggleRescueMeter(true);
     TargetVolume::LogForQuest(events::pickupcollisionstart);
     Place::Show(parking, false);
-}
-
-void AnimalPickUpPoint::OnTriggerStay(Collider& other) {
-    if (!TargetVolume::IsPlayer(other) || Once) return;
-    if (!TargetVolume::CountStayEvent(FrameRateCounter, PickUpDelayCounter, StayTriggerFrameSkip)) return;
-    ExecuteFunction();
-    TargetVolume::FinishMeter(PickUpDelayCounter, /*lowerBackDoor=*/true);
-    Once = true;
-}
-
-void AnimalPickUpPoint::OnTriggerExit(Collider& other) {
-    TargetVolume::PlayerLeft(other, FrameRateCounter, PickUpDelayCounter);
 }
 
 void AnimalPickUpPoint::ExecuteFunction() {

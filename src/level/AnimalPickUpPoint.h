@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Behaviour.h"
+#include "level/RescueMeterPoint.h"
 
 namespace fh {
 
@@ -8,8 +8,10 @@ class Collider;
 // The pick-up target: the vehicle that drives in is frozen while the rescue meter
 // fills on its stay events; then the loading scene plays (quests 0 to 10) or the
 // pick-up cutscene starts (quests 11 and above).
-class AnimalPickUpPoint : public Behaviour {
+class AnimalPickUpPoint : public RescueMeterPoint<AnimalPickUpPoint> {
 public:
+    static constexpr bool kLowersBackDoor = true;
+
     AnimalPickUpPoint();
 
     Ref<GameObject> Particles;
@@ -21,16 +23,15 @@ public:
     int FrameRateCounter = 0;
 
     void Start() override;
-    // Hidden by the quest manager: ready for the next quest.
     void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
-    void OnTriggerStay(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
 
     // Ends the loading scene; bound by the scene content.
     void Activenextload();
 
 private:
+    friend class RescueMeterPoint<AnimalPickUpPoint>;
+
     void ExecuteFunction();
     void StartLoadingScene(int quest);
 };

@@ -1,7 +1,7 @@
 #include "level/BUttonpopup.h"
 
+#include "common/Placement.h"
 #include "level/CountSequence.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 
 namespace fh {

@@ -1,9 +1,9 @@
 #include "level/Completepopww.h"
 
+#include "common/Placement.h"
 #include "level/CountSequence.h"
 #include "level/DesignerArrays.h"
 #include "level/GameManager.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 
 namespace fh {

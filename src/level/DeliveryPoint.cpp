@@ -1,36 +1,16 @@
 #include "level/DeliveryPoint.h"
 
+#include "common/Placement.h"
 #include "level/GameManager.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 #include "level/TargetVolume.h"
 #include "platform/physics/Collider.h"
 
 namespace fh {
 
-void DeliveryPoint::OnDisable() {
-    Once = false;
-    PickUpDelayCounter = 0;
-    FrameRateCounter = 0;
-    Place::Show(MapSprite, true);
-    Place::Show(Particles, true);
-}
-
 void DeliveryPoint::OnTriggerEnter(Collider& other) {
     if (!TargetVolume::IsPlayer(other) || Once) return;
     if (GameManager* game = GameManager::Instance()) game->ToggleRescueMeter(true);
-}
-
-void DeliveryPoint::OnTriggerStay(Collider& other) {
-    if (!TargetVolume::IsPlayer(other) || Once) return;
-    if (!TargetVolume::CountStayEvent(FrameRateCounter, PickUpDelayCounter, StayTriggerFrameSkip)) return;
-    ExecuteFunction();
-    TargetVolume::FinishMeter(PickUpDelayCounter, /*lowerBackDoor=*/false);
-    Once = true;
-}
-
-void DeliveryPoint::OnTriggerExit(Collider& other) {
-    TargetVolume::PlayerLeft(other, FrameRateCounter, PickUpDelayCounter);
 }
 
 void DeliveryPoint::ExecuteFunction() {

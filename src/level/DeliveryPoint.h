@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Behaviour.h"
+#include "level/RescueMeterPoint.h"
 
 namespace fh {
 
@@ -7,8 +7,11 @@ class Collider;
 
 // The work shop: the player stays inside (still driving) until the rescue meter
 // is full; then the work-shop pop-up shows and the pick-up point is placed.
-class DeliveryPoint : public Behaviour {
+class DeliveryPoint : public RescueMeterPoint<DeliveryPoint> {
 public:
+    // The work shop is driven through: no door opens.
+    static constexpr bool kLowersBackDoor = false;
+
     Ref<GameObject> Particles;
     Ref<GameObject> MapSprite;
     bool Once = false;
@@ -16,12 +19,11 @@ public:
     int StayTriggerFrameSkip = 2;
     int FrameRateCounter = 0;
 
-    void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
-    void OnTriggerStay(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
 
 private:
+    friend class RescueMeterPoint<DeliveryPoint>;
+
     void ExecuteFunction();
 };
 

@@ -1,10 +1,12 @@
 #include "level/GameManager.h"
 
+#include <array>
 #include <string>
 
 #include "ads/AdService.h"
+#include "common/Placement.h"
+#include "common/SceneNames.h"
 #include "level/DesignerArrays.h"
-#include "level/Placement.h"
 #include "level/QuestContentCheck.h"
 #include "level/QuestIntro.h"
 #include "level/QuestManager.h"
@@ -12,7 +14,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/ProcessWide.h"
+#include "platform/core/Registration.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,15 +25,6 @@
 namespace fh {
 
 namespace {
-
-constexpr int kMenuScene = 3;
-constexpr int kLevelScene = 4;
-constexpr int kRampScene = 5;
-
-ProcessWide<Ref<GameManager>>& InstanceSlot() {
-    static ProcessWide<Ref<GameManager>> slot;
-    return slot;
-}
 
 Camera* CameraAmongChildren(const Ref<GameObject>& rig) {
     return rig ? rig->GetComponentInChildren<Camera>() : nullptr;
@@ -63,10 +56,10 @@ GameManager::GameManager() {
     Operation("Completetaturial", [this] { Completetaturial(); });
 }
 
-GameManager* GameManager::Instance() { return InstanceSlot().get().get(); }
+GameManager* GameManager::Instance() { return Registration<GameManager>::Get(); }
 
 void GameManager::Awake() {
-    InstanceSlot() = Ref<GameManager>(this);
+    Registration<GameManager>::Register(*this, *this);
     // Whichever of the two controllers is created second checks the pair.
     if (QuestManager* quests = QuestManager::Instance()) QuestContent::CheckGameController(*quests, *this);
 }
@@ -88,33 +81,130 @@ void GameManager::ToggleAllControls(bool Switch) { Place::Show(AllControls, Swit
 
 void GameManager::TogglePlayerHudItems(bool Switch) { Place::Show(PlayerHudItems, Switch); }
 
+namespace {
+
+using Field = Ref<GameObject> GameManager::*;
+
+constexpr int kNoQuest = -1;
+
+// A playable vehicle and what comes with it: its parked decoy, camera rig and
+// controls, the driver who stands by it on foot, and what a switch to it shows
+// first and hides last. Empty entries end the lists.
+struct VehicleRig {
+    bool chosenByQuest;  // the small trucks: which one depends on the quest number
+    Field vehicle;       // for the small trucks, the one parked when the player is back on foot
+    Field decoy;
+    Field camera;
+    bool cameraOnChild;  // the map screen follows the camera among the rig's children, else the rig's own
+    Field driver, driverCamera, driverControls;
+    Field controls;
+    bool followsRoute;  // the helicopter flies straight, without the road route
+    std::array<Field, 2> shownFirst;
+    std::array<Field, 6> hiddenAfter;
+};
+
+constexpr VehicleRig kTruckRig{
+    true,
+    &GameManager::TruckPlayer,
+    &GameManager::TruckDecoy,
+    &GameManager::TruckCamera,
+    true,
+    &GameManager::TruckDriverPlayer,
+    &GameManager::TruckDriverCamera,
+    &GameManager::TruckDriverPlayerControls,
+    &GameManager::TruckControls,
+    true,
+    {&GameManager::maap},
+    {&GameManager::HelicopterPlayer, &GameManager::HelicopterCamera, &GameManager::BigTruckPlayer,
+     &GameManager::BigTruckCamera, &GameManager::HelicopterControls},
+};
+
+// Leaves the small trucks' controls as they were.
+constexpr VehicleRig kBigTruckRig{
+    false,
+    &GameManager::BigTruckPlayer,
+    &GameManager::BigTruckDecoy,
+    &GameManager::BigTruckCamera,
+    true,
+    &GameManager::BigTruckDriverPlayer,
+    &GameManager::BigTruckDriverCamera,
+    &GameManager::BigTruckDriverPlayerControls,
+    &GameManager::BigTruckControls,
+    true,
+    {&GameManager::maap, &GameManager::controlsalltime},
+    {&GameManager::TruckPlayer, &GameManager::TruckCamera, &GameManager::HelicopterPlayer,
+     &GameManager::HelicopterCamera, &GameManager::HelicopterControls},
+};
+
+// Leaves the jeep, pick-up and highway trucks as they were.
+constexpr VehicleRig kHelicopterRig{
+    false,
+    &GameManager::HelicopterPlayer,
+    &GameManager::HelicopterDecoy,
+    &GameManager::HelicopterCamera,
+    false,
+    &GameManager::HelicopterPilotPlayer,
+    &GameManager::HelicopterPilotCamera,
+    &GameManager::HelicopterPilotPlayerControls,
+    &GameManager::HelicopterControls,
+    false,
+    {},
+    {&GameManager::BigTruckPlayer, &GameManager::BigTruckCamera, &GameManager::TruckPlayer,
+     &GameManager::TruckCamera, &GameManager::TruckControls, &GameManager::BigTruckControls},
+};
+
+constexpr std::array<const VehicleRig*, 3> kRigs{&kTruckRig, &kBigTruckRig, &kHelicopterRig};
+
+template <size_t N>
+void ShowAll(GameManager& game, const std::array<Field, N>& fields, bool shown) {
+    for (Field field : fields)
+        if (field) Place::Show(game.*field, shown);
+}
+
 // Quest numbers 10 and above have no truck of their own: the first truck is put
 // on the last start place (quest 10) or on the parked decoy, and the highway
 // truck is driven from wherever it stands.
-void GameManager::PlaceTruckOfQuest(int quest) {
-    auto start = [this](int i) { return EntryAt(Levelstart, i, *this, "GameManager.Levelstart"); };
-    if (quest >= 0 && quest <= 2) Place::PositionRotation(start(quest), TruckPlayer.get());
-    else if (quest == 3) Place::PositionRotation(start(3), TruckPlayerjeep.get());
-    else if (quest == 4) Place::PositionRotation(start(4), TruckPlayerpickup.get());
-    else if (quest >= 5 && quest <= 9) Place::PositionRotation(start(quest), TruckPlayerhighway.get());
-    else if (quest == 10) Place::PositionRotation(start(10), TruckPlayer.get());
-    else Place::PositionRotation(TruckDecoy, TruckPlayer);
+void PlaceTruckOfQuest(GameManager& game, int quest) {
+    auto start = [&game](int i) { return EntryAt(game.Levelstart, i, game, "GameManager.Levelstart"); };
+    if (quest >= 0 && quest <= 2) Place::PositionRotation(start(quest), game.TruckPlayer.get());
+    else if (quest == 3) Place::PositionRotation(start(3), game.TruckPlayerjeep.get());
+    else if (quest == 4) Place::PositionRotation(start(4), game.TruckPlayerpickup.get());
+    else if (quest >= 5 && quest <= 9) Place::PositionRotation(start(quest), game.TruckPlayerhighway.get());
+    else if (quest == 10) Place::PositionRotation(start(10), game.TruckPlayer.get());
+    else Place::PositionRotation(game.TruckDecoy, game.TruckPlayer);
 }
 
-GameObject* GameManager::ChooseTruckOfQuest(int quest) {
-    if (quest >= 0 && quest <= 2) return TruckPlayer.get();
-    if (quest == 3) return TruckPlayerjeep.get();
+GameObject* ChooseTruckOfQuest(GameManager& game, int quest) {
+    if (quest >= 0 && quest <= 2) return game.TruckPlayer.get();
+    if (quest == 3) return game.TruckPlayerjeep.get();
     if (quest == 4) {
-        Place::Show(TruckPlayer, false);
-        Place::Show(TruckPlayerjeep, false);
-        return TruckPlayerpickup.get();
+        Place::Show(game.TruckPlayer, false);
+        Place::Show(game.TruckPlayerjeep, false);
+        return game.TruckPlayerpickup.get();
     }
-    Place::Show(TruckPlayer, false);
-    return TruckPlayerhighway.get();
+    Place::Show(game.TruckPlayer, false);
+    return game.TruckPlayerhighway.get();
 }
 
-void GameManager::FollowOnMap(GameObject* player, Camera* camera) {
-    IMapScreen* map = MapInterface.get();
+// The small truck of the quest, placed, shown, and its decoy hidden.
+GameObject* BringOutTruckOfQuest(GameManager& game, int quest) {
+    PlaceTruckOfQuest(game, quest);
+    GameObject* truck = ChooseTruckOfQuest(game, quest);
+    Place::Show(truck, true);
+    Place::Show(game.TruckDecoy, false);
+    return truck;
+}
+
+// The vehicle put where its decoy was parked, shown in the decoy's place.
+GameObject* BringOutFromDecoy(GameManager& game, const VehicleRig& rig) {
+    Place::PositionRotation(game.*rig.decoy, game.*rig.vehicle);
+    Place::Show(game.*rig.decoy, false);
+    Place::Show(game.*rig.vehicle, true);
+    return (game.*rig.vehicle).get();
+}
+
+void FollowOnMap(GameManager& game, GameObject* player, Camera* camera) {
+    IMapScreen* map = game.MapInterface.get();
     if (!map) {
         Trace::Emit("level", "MapInterface: no map screen, nothing followed");
         return;
@@ -123,10 +213,29 @@ void GameManager::FollowOnMap(GameObject* player, Camera* camera) {
     map->set_camera(camera);
 }
 
-void GameManager::Release(GameObject* vehicle) {
+void Release(GameObject* vehicle) {
     if (!vehicle) return;
     if (auto* body = vehicle->GetComponent<Rigidbody>()) body->set_isKinematic(false);
 }
+
+// `quest` picks the small truck; the rigs that come from a decoy ignore it.
+void SwitchTo(GameManager& game, const VehicleRig& rig, int quest) {
+    ShowAll(game, rig.shownFirst, true);
+    GameObject* vehicle = rig.chosenByQuest ? BringOutTruckOfQuest(game, quest) : BringOutFromDecoy(game, rig);
+    Place::Show(game.*rig.camera, true);
+    Place::Show(game.*rig.driver, false);
+    Place::Show(game.*rig.driverCamera, false);
+    Place::Show(game.*rig.driverControls, false);
+    Place::Show(game.*rig.controls, true);
+    game.ActivePlayer = vehicle;
+    Release(vehicle);
+    const Ref<GameObject>& camera = game.*rig.camera;
+    FollowOnMap(game, vehicle, rig.cameraOnChild ? CameraAmongChildren(camera) : CameraOn(camera));
+    game.MapNavigationActive = rig.followsRoute;
+    ShowAll(game, rig.hiddenAfter, false);
+}
+
+}  // namespace
 
 void GameManager::SwitchToTruck() {
     QuestManager* quests = QuestManager::Instance();
@@ -134,78 +243,27 @@ void GameManager::SwitchToTruck() {
         Debug::LogError("SwitchToTruck: no quest manager, so no truck to choose");
         return;
     }
-    int quest = quests->CurrentQuest;
-    Place::Show(maap, true);
-    PlaceTruckOfQuest(quest);
-    GameObject* truck = ChooseTruckOfQuest(quest);
-    Place::Show(truck, true);
-    ActivePlayer = truck;
-    Place::Show(TruckDecoy, false);
-    Place::Show(TruckCamera, true);
-    Place::Show(TruckDriverPlayer, false);
-    Place::Show(TruckDriverCamera, false);
-    Place::Show(TruckDriverPlayerControls, false);
-    Place::Show(TruckControls, true);
-    Release(ActivePlayer.get());
-    FollowOnMap(ActivePlayer.get(), CameraAmongChildren(TruckCamera));
-    MapNavigationActive = true;
-    for (auto* hidden : {&HelicopterPlayer, &HelicopterCamera, &BigTruckPlayer, &BigTruckCamera, &HelicopterControls})
-        Place::Show(*hidden, false);
+    SwitchTo(*this, kTruckRig, quests->CurrentQuest);
 }
 
-void GameManager::SwitchToBigTruck() {
-    Place::Show(maap, true);
-    Place::Show(controlsalltime, true);
-    Place::PositionRotation(BigTruckDecoy, BigTruckPlayer);
-    Place::Show(BigTruckDecoy, false);
-    Place::Show(BigTruckPlayer, true);
-    Place::Show(BigTruckCamera, true);
-    Place::Show(BigTruckDriverPlayer, false);
-    Place::Show(BigTruckDriverCamera, false);
-    Place::Show(BigTruckDriverPlayerControls, false);
-    Place::Show(BigTruckControls, true);
-    ActivePlayer = BigTruckPlayer;
-    Release(ActivePlayer.get());
-    FollowOnMap(ActivePlayer.get(), CameraAmongChildren(BigTruckCamera));
-    MapNavigationActive = true;
-    for (auto* hidden : {&TruckPlayer, &TruckCamera, &HelicopterPlayer, &HelicopterCamera, &HelicopterControls})
-        Place::Show(*hidden, false);
-}
+void GameManager::SwitchToBigTruck() { SwitchTo(*this, kBigTruckRig, kNoQuest); }
 
-void GameManager::SwitchToHelicopter() {
-    Place::PositionRotation(HelicopterDecoy, HelicopterPlayer);
-    Place::Show(HelicopterDecoy, false);
-    Place::Show(HelicopterPlayer, true);
-    Place::Show(HelicopterCamera, true);
-    Place::Show(HelicopterPilotPlayer, false);
-    Place::Show(HelicopterPilotCamera, false);
-    Place::Show(HelicopterPilotPlayerControls, false);
-    Place::Show(HelicopterControls, true);
-    ActivePlayer = HelicopterPlayer;
-    FollowOnMap(ActivePlayer.get(), CameraOn(HelicopterCamera));
-    Release(ActivePlayer.get());
-    // The helicopter flies straight, without the road route.
-    MapNavigationActive = false;
-    for (auto* hidden :
-         {&BigTruckPlayer, &BigTruckCamera, &TruckPlayer, &TruckCamera, &TruckControls, &BigTruckControls})
-        Place::Show(*hidden, false);
-}
+void GameManager::SwitchToHelicopter() { SwitchTo(*this, kHelicopterRig, kNoQuest); }
 
+// Every vehicle is parked as its decoy, and the farm owner walks from the start.
 void GameManager::SwitchToPlayer() {
     Place::PositionRotation(StartingTransform, FarmOwnerPlayer);
-    Place::Show(TruckDecoy, true);
-    Place::Show(TruckPlayer, false);
-    Place::Show(HelicopterDecoy, true);
-    Place::Show(HelicopterPlayer, false);
-    Place::Show(BigTruckDecoy, true);
-    Place::Show(BigTruckPlayer, false);
+    for (const VehicleRig* rig : kRigs) {
+        Place::Show(this->*rig->decoy, true);
+        Place::Show(this->*rig->vehicle, false);
+    }
     Place::Show(FarmOwnerPlayer, true);
     Place::Show(FarmOwnerCamera, true);
-    for (auto* hidden : {&TruckCamera, &BigTruckCamera, &HelicopterCamera}) Place::Show(*hidden, false);
+    for (const VehicleRig* rig : kRigs) Place::Show(this->*rig->camera, false);
     Place::Show(FarmOwnerPlayerControls, true);
-    for (auto* hidden : {&TruckControls, &BigTruckControls, &HelicopterControls}) Place::Show(*hidden, false);
+    for (const VehicleRig* rig : kRigs) Place::Show(this->*rig->controls, false);
     MapNavigationActive = false;
-    FollowOnMap(FarmOwnerPlayer.get(), CameraOn(FarmOwnerCamera));
+    FollowOnMap(*this, FarmOwnerPlayer.get(), CameraOn(FarmOwnerCamera));
     QuestIntro::ResetQuestData();
     ActivePlayer = FarmOwnerPlayer;
 }
@@ -271,11 +329,11 @@ void GameManager::LoadScene(int buildIndex) {
     Sounds::PlayButtonClickSound();
 }
 
-void GameManager::Restart() { LoadScene(kLevelScene); }
+void GameManager::Restart() { LoadScene(scenes::kLevel); }
 
-void GameManager::BackToMainMenu() { LoadScene(kMenuScene); }
+void GameManager::BackToMainMenu() { LoadScene(scenes::kMenu); }
 
-void GameManager::GoToStuntMode() { LoadScene(kRampScene); }
+void GameManager::GoToStuntMode() { LoadScene(scenes::kRamp); }
 
 void GameManager::OnClickRewardedVideo() {
     if (AdService::IsRewardedVideoAvailable()) {

@@ -11,8 +11,6 @@
 
 namespace fh {
 
-class Camera;
-
 // The level's game controller: owns the playable objects and switches the player
 // between the farm owner on foot and the vehicles, holds the shared HUD pieces,
 // keeps the route aimed while navigation is on, and leaves the level.
@@ -114,10 +112,6 @@ public:
     void Completetaturial();
 
 private:
-    void PlaceTruckOfQuest(int quest);
-    GameObject* ChooseTruckOfQuest(int quest);
-    void FollowOnMap(GameObject* player, Camera* camera);
-    void Release(GameObject* vehicle);
     void LoadScene(int buildIndex);
     void SetPaused(bool paused);
 

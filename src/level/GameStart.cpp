@@ -3,32 +3,27 @@
 #include <string>
 #include <utility>
 
+#include "common/Placement.h"
 #include "level/GameManager.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 #include "level/SoundManagerLink.h"
 #include "level/TargetRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/ProcessWide.h"
+#include "platform/core/Registration.h"
 
 namespace fh {
 
 namespace {
-ProcessWide<Ref<GameStart>>& InstanceSlot() {
-    static ProcessWide<Ref<GameStart>> slot;
-    return slot;
-}
-
 void SetText(const Ref<Text>& text, std::string value) {
     if (Text* t = text.get()) t->set_text(std::move(value));
 }
 }  // namespace
 
-GameStart* GameStart::ins() { return InstanceSlot().get().get(); }
+GameStart* GameStart::ins() { return Registration<GameStart>::Get(); }
 
 void GameStart::Awake() {
-    InstanceSlot() = Ref<GameStart>(this);
+    Registration<GameStart>::Register(*this, *this);
     SetText(tesdiscription, "Reach at parking point and pick the Animal");
 }
 

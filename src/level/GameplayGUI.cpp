@@ -1,6 +1,6 @@
 #include "level/GameplayGUI.h"
 
-#include "level/Placement.h"
+#include "common/Placement.h"
 
 namespace fh {
 

@@ -1,18 +1,13 @@
 #include "level/GameplayMinutesTimer.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/ProcessWide.h"
+#include "platform/core/Registration.h"
 #include "platform/core/Time.h"
 
 namespace fh {
 
 namespace {
 constexpr float kSecondsPerMinute = 60;
-
-ProcessWide<Ref<GameplayMinutesTimer>>& InstanceSlot() {
-    static ProcessWide<Ref<GameplayMinutesTimer>> slot;
-    return slot;
-}
 }  // namespace
 
 GameplayMinutesTimer::GameplayMinutesTimer() {
@@ -20,7 +15,7 @@ GameplayMinutesTimer::GameplayMinutesTimer() {
     Operation("LogMinute", [this] { LogMinute(); });
 }
 
-GameplayMinutesTimer* GameplayMinutesTimer::Instance() { return InstanceSlot().get().get(); }
+GameplayMinutesTimer* GameplayMinutesTimer::Instance() { return Registration<GameplayMinutesTimer>::Get(); }
 
 // The count lives for the whole run: a timer in a scene loaded again finds the
 // surviving one and removes itself, instead of piling up one surviving object per
@@ -31,7 +26,7 @@ void GameplayMinutesTimer::Awake() {
         Object::Destroy(this);
         return;
     }
-    InstanceSlot() = Ref<GameplayMinutesTimer>(this);
+    Registration<GameplayMinutesTimer>::Register(*this, *this);
     Object::DontDestroyOnLoad(gameObject());
 }
 

@@ -1,7 +1,7 @@
 #include "level/Pickupanimal.h"
 
+#include "common/Placement.h"
 #include "level/CountSequence.h"
-#include "level/Placement.h"
 
 namespace fh {
 

@@ -6,18 +6,18 @@
 #include "ads/AdService.h"
 #include "ads/AnalyticsEvents.h"
 #include "ads/AnalyticsLogger.h"
+#include "common/Placement.h"
 #include "level/DesignerArrays.h"
 #include "level/GameManager.h"
 #include "level/GameStart.h"
 #include "level/LevelSelection.h"
-#include "level/Placement.h"
 #include "level/QuestContentCheck.h"
 #include "level/SCOREMANAGER.h"
 #include "level/SoundManagerLink.h"
 #include "level/TargetRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/ProcessWide.h"
+#include "platform/core/Registration.h"
 #include "platform/physics/Rigidbody.h"
 #include "startup/EconomyManager.h"
 #include "startup/StoredKeys.h"
@@ -29,11 +29,6 @@ namespace {
 constexpr int kFirstQuestWithPickUpCutscene = 11;
 constexpr float kCompletionPanelDelay = 1.5f;
 constexpr float kQuestObjectsHideDelay = 1.0f;
-
-ProcessWide<Ref<QuestManager>>& InstanceSlot() {
-    static ProcessWide<Ref<QuestManager>> slot;
-    return slot;
-}
 
 }  // namespace
 
@@ -60,10 +55,10 @@ QuestManager::QuestManager() {
     Operation("DeactivateQuestObjects", [this] { DeactivateQuestObjects(); });
 }
 
-QuestManager* QuestManager::Instance() { return InstanceSlot().get().get(); }
+QuestManager* QuestManager::Instance() { return Registration<QuestManager>::Get(); }
 
 void QuestManager::Awake() {
-    InstanceSlot() = Ref<QuestManager>(this);
+    Registration<QuestManager>::Register(*this, *this);
     QuestContent::CheckQuestManager(*this);
     // Whichever of the two controllers is created second checks the pair.
     if (GameManager* game = GameManager::Instance()) QuestContent::CheckGameController(*this, *game);

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "level/Placement.h"
+#include "common/Placement.h"
 #include "level/QuestManager.h"
 #include "platform/core/Math.h"
 #include "platform/core/ProcessWide.h"

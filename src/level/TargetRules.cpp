@@ -1,7 +1,7 @@
 #include "level/TargetRules.h"
 
+#include "common/Placement.h"
 #include "level/GameManager.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 #include "platform/animation/Animator.h"
 

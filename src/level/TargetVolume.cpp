@@ -2,10 +2,10 @@
 
 #include "ads/AnalyticsEvents.h"
 #include "ads/AnalyticsLogger.h"
+#include "common/Placement.h"
 #include "level/DesignerArrays.h"
 #include "level/GameManager.h"
 #include "level/JobStats.h"
-#include "level/Placement.h"
 #include "level/QuestManager.h"
 #include "level/TargetRules.h"
 #include "platform/core/GameObject.h"

@@ -4,10 +4,11 @@
 
 #include "ads/AnalyticsEvents.h"
 #include "ads/AnalyticsLogger.h"
+#include "common/RequiredService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/ProcessWide.h"
+#include "platform/core/Registration.h"
 #include "platform/core/Ref.h"
 #include "platform/services/prefs/PlayerPrefs.h"
 #include "platform/services/remoteconfig/RemoteConfig.h"
@@ -17,15 +18,8 @@ namespace fh {
 
 namespace {
 
-ProcessWide<Ref<DidozuvuduzaDataManager>>& InstanceSlot() {
-    static ProcessWide<Ref<DidozuvuduzaDataManager>> slot;
-    return slot;
-}
-
 RemoteConfig* Service() {
-    RemoteConfig* rc = Engine::Get().GetService<RemoteConfig>();
-    if (!rc) Debug::LogError("DidozuvuduzaDataManager: this engine has no remote configuration service");
-    return rc;
+    return RequiredService<RemoteConfig>("DidozuvuduzaDataManager", "remote configuration service");
 }
 
 }  // namespace
@@ -36,10 +30,10 @@ DidozuvuduzaDataManager::DidozuvuduzaDataManager() : ConfigDataKey(keys::FireBas
     Operation("ApplyChanges", [this] { ApplyChanges(); });
 }
 
-DidozuvuduzaDataManager* DidozuvuduzaDataManager::Instance() { return InstanceSlot().get().get(); }
+DidozuvuduzaDataManager* DidozuvuduzaDataManager::Instance() { return Registration<DidozuvuduzaDataManager>::Get(); }
 
 void DidozuvuduzaDataManager::OnEnable() {
-    InstanceSlot() = Ref<DidozuvuduzaDataManager>(this);
+    Registration<DidozuvuduzaDataManager>::Register(*this, *this);
     Object::DontDestroyOnLoad(gameObject());
 }
 

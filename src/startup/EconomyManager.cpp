@@ -6,27 +6,18 @@
 #include <string>
 
 #include "platform/core/Math.h"
-#include "platform/core/ProcessWide.h"
+#include "platform/core/Registration.h"
 #include "platform/core/Ref.h"
 #include "startup/StoredKeys.h"
 
 namespace fh {
 
-namespace {
-
-ProcessWide<Ref<EconomyManager>>& InstanceSlot() {
-    static ProcessWide<Ref<EconomyManager>> slot;
-    return slot;
-}
-
-}  // namespace
-
 EconomyManager::EconomyManager() = default;
 
-EconomyManager* EconomyManager::Instance() { return InstanceSlot().get().get(); }
+EconomyManager* EconomyManager::Instance() { return Registration<EconomyManager>::Get(); }
 
 void EconomyManager::Awake() {
-    InstanceSlot() = Ref<EconomyManager>(this);
+    Registration<EconomyManager>::Register(*this, *this);
     Coins = keys::Coins.Get();
     Show();
 }

@@ -1,6 +1,8 @@
 #include "startup/UserConsentManager.h"
 
 #include "ads/AdService.h"
+#include "common/Placement.h"
+#include "common/SceneNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/os/OS.h"
@@ -10,15 +12,9 @@ namespace fh {
 
 namespace {
 
-constexpr int kConsentSceneIndex = 0;
-
 int ActiveIndex() {
     Scene* scene = SceneManager::GetActiveScene();
     return scene ? scene->buildIndex() : -1;
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* go = object.get()) go->SetActive(shown);
 }
 
 }  // namespace
@@ -32,8 +28,8 @@ UserConsentManager::UserConsentManager() {
 }
 
 void UserConsentManager::Start() {
-    if (ActiveIndex() != kConsentSceneIndex) {
-        SetShown(Background, false);
+    if (ActiveIndex() != scenes::kConsent) {
+        Place::Show(Background, false);
         return;
     }
     if (keys::TermsShown.Get() != 0) {
@@ -41,7 +37,7 @@ void UserConsentManager::Start() {
         return;
     }
     if (!TermsPanel) Debug::LogError("UserConsentManager \"" + name() + "\": no TermsPanel to ask for consent");
-    SetShown(TermsPanel, true);
+    Place::Show(TermsPanel, true);
 }
 
 void UserConsentManager::OnClickYes() { Answer(1); }
@@ -51,8 +47,8 @@ void UserConsentManager::OnClickNo() { Answer(0); }
 void UserConsentManager::Answer(int consent) {
     keys::userConsent.Set(consent);
     keys::TermsShown.Set(1);
-    SetShown(TermsPanel, false);
-    if (ActiveIndex() == kConsentSceneIndex) Invoke("LoadNextScene", kAnsweredDelay);
+    Place::Show(TermsPanel, false);
+    if (ActiveIndex() == scenes::kConsent) Invoke("LoadNextScene", kAnsweredDelay);
 }
 
 void UserConsentManager::LoadNextScene() {

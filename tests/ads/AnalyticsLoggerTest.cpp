@@ -62,4 +62,17 @@ TEST_F(AnalyticsLoggerTest, FailedCheckSendsNoLoginButEveryOtherEvent) {
     EXPECT_FALSE(Sent("login"));
 }
 
+TEST(AnalyticsLoggerWithoutServiceTest, AnEngineWithoutAnalyticsIsNamedInAnErrorLine) {
+    Engine engine;  // no services at all
+    engine.log().SetCapture(true);
+    engine.log().SetSink([](const LogRecord&) {});
+    engine.CreateEmptyScene();
+    AnalyticsLogger* logger = AnalyticsLogger::Instance();
+    ASSERT_NE(logger, nullptr);
+    engine.Step();
+    logger->LogEvent("Game_Playv37");
+    EXPECT_FALSE(logger->analyticsInitialized);
+    EXPECT_TRUE(engine.log().Contains("AnalyticsLogger: this engine has no analytics service"));
+}
+
 }  // namespace

@@ -50,6 +50,108 @@ INSTANTIATE_TEST_SUITE_P(Table, QuestCharacter,
                                            CharacterCase{7, nullptr, true, false}),
                          [](const auto& info) { return "Character" + std::to_string(info.param.character); });
 
+struct TruckCase {
+    int quest;
+    const char* truck;
+    Vector3 at;             // where the driven truck stands after the switch
+    int hiddenTrucks;       // how many of TruckPlayer, TruckPlayerjeep are hidden for it
+};
+
+class TruckOfQuest : public GameManagerTest, public ::testing::WithParamInterface<TruckCase> {};
+
+TEST_P(TruckOfQuest, ChoosesAndPlacesTheSmallTruckByQuestNumber) {
+    const TruckCase c = GetParam();
+    LoadQuest({0, 7, 0});  // no vehicle switch at the level start
+    RunStartSequence();
+    game->TruckPlayer->SetActive(true);
+    game->TruckPlayerjeep->SetActive(true);
+    quests->CurrentQuest = c.quest;
+    game->SwitchToTruck();
+    ASSERT_NE(Vehicle(), nullptr);
+    EXPECT_EQ(Vehicle()->name(), c.truck);
+    EXPECT_TRUE(Vehicle()->activeSelf());
+    EXPECT_TRUE(Near(Vehicle()->transform()->position(), c.at));
+    int hidden = (game->TruckPlayer->activeSelf() ? 0 : 1) + (game->TruckPlayerjeep->activeSelf() ? 0 : 1);
+    EXPECT_EQ(hidden, c.hiddenTrucks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TruckOfQuest,
+                         ::testing::Values(TruckCase{0, "TruckPlayer", LevelStartPlace(0), 0},
+                                           TruckCase{2, "TruckPlayer", LevelStartPlace(2), 0},
+                                           TruckCase{3, "TruckPlayerjeep", LevelStartPlace(3), 0},
+                                           TruckCase{4, "TruckPlayerpickup", LevelStartPlace(4), 2},
+                                           TruckCase{5, "TruckPlayerhighway", LevelStartPlace(5), 1},
+                                           TruckCase{9, "TruckPlayerhighway", LevelStartPlace(9), 1},
+                                           TruckCase{10, "TruckPlayerhighway", {-160, 0, -100}, 1},
+                                           TruckCase{11, "TruckPlayerhighway", {-160, 0, -100}, 1}),
+                         [](const auto& info) { return "Quest" + std::to_string(info.param.quest); });
+
+TEST_F(GameManagerTest, TrucksOfLaterQuestsParkTheFirstTruckOnTheLastStartOrItsDecoy) {
+    LoadQuest({0, 7, 0});
+    RunStartSequence();
+    quests->CurrentQuest = 10;
+    game->SwitchToTruck();
+    EXPECT_TRUE(Near(game->TruckPlayer->transform()->position(), LevelStartPlace(10)));
+    quests->CurrentQuest = 11;
+    game->SwitchToTruck();
+    EXPECT_TRUE(Near(game->TruckPlayer->transform()->position(), game->TruckDecoy->transform()->position()));
+}
+
+using Field = Ref<GameObject> GameManager::*;
+
+// What every switch to a vehicle hands over: the vehicle from its decoy, the
+// camera, the controls, and the driver who stood by it on foot.
+struct RigCase {
+    const char* name;
+    void (GameManager::*switchTo)();
+    Field vehicle, decoy, camera, driver, driverCamera, driverControls, controls;
+};
+
+void PrintTo(const RigCase& c, std::ostream* os) { *os << c.name; }
+
+class VehicleRigs : public GameManagerTest, public ::testing::WithParamInterface<RigCase> {};
+
+TEST_P(VehicleRigs, SwitchHandsTheRigToThePlayer) {
+    const RigCase c = GetParam();
+    LoadQuest({0, 7, 0});
+    RunStartSequence();
+    for (Field shown : {c.decoy, c.driver, c.driverCamera, c.driverControls}) (game->*shown)->SetActive(true);
+    for (Field hidden : {c.camera, c.controls}) (game->*hidden)->SetActive(false);
+    (game->*c.vehicle)->GetComponent<Rigidbody>()->set_isKinematic(true);
+
+    (game->*c.switchTo)();
+    GameObject* vehicle = (game->*c.vehicle).get();
+    EXPECT_EQ(Vehicle(), vehicle);
+    EXPECT_TRUE(vehicle->activeSelf());
+    EXPECT_FALSE(VehicleBody()->isKinematic()) << "released";
+    EXPECT_EQ(map->player.get(), vehicle);
+    for (Field shown : {c.camera, c.controls}) EXPECT_TRUE((game->*shown)->activeSelf()) << (game->*shown)->name();
+    for (Field hidden : {c.decoy, c.driver, c.driverCamera, c.driverControls})
+        EXPECT_FALSE((game->*hidden)->activeSelf()) << (game->*hidden)->name();
+
+    game->SwitchToPlayer();
+    EXPECT_FALSE(vehicle->activeSelf());
+    EXPECT_TRUE((game->*c.decoy)->activeSelf()) << "parked again";
+    EXPECT_FALSE((game->*c.camera)->activeSelf());
+    EXPECT_FALSE((game->*c.controls)->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VehicleRigs,
+    ::testing::Values(RigCase{"Truck", &GameManager::SwitchToTruck, &GameManager::TruckPlayer,
+                              &GameManager::TruckDecoy, &GameManager::TruckCamera, &GameManager::TruckDriverPlayer,
+                              &GameManager::TruckDriverCamera, &GameManager::TruckDriverPlayerControls,
+                              &GameManager::TruckControls},
+                      RigCase{"BigTruck", &GameManager::SwitchToBigTruck, &GameManager::BigTruckPlayer,
+                              &GameManager::BigTruckDecoy, &GameManager::BigTruckCamera,
+                              &GameManager::BigTruckDriverPlayer, &GameManager::BigTruckDriverCamera,
+                              &GameManager::BigTruckDriverPlayerControls, &GameManager::BigTruckControls},
+                      RigCase{"Helicopter", &GameManager::SwitchToHelicopter, &GameManager::HelicopterPlayer,
+                              &GameManager::HelicopterDecoy, &GameManager::HelicopterCamera,
+                              &GameManager::HelicopterPilotPlayer, &GameManager::HelicopterPilotCamera,
+                              &GameManager::HelicopterPilotPlayerControls, &GameManager::HelicopterControls}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameManagerTest, BigTruckComesFromItsDecoyAndLeavesTheTruckControlsAsTheyWere) {
     LoadQuest({0, 0, 0});
     RunStartSequence();

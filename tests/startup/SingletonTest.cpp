@@ -2,11 +2,11 @@
 
 #include "StartupTestSupport.h"
 #include "platform/core/FindObjects.h"
-#include "startup/Singleton.h"
-#include "startup/SingletonInternal.h"
-#include "startup/SingletonPro.h"
-#include "startup/SingletonScene.h"
-#include "startup/SingletonScenePro.h"
+#include "common/Singleton.h"
+#include "common/SingletonInternal.h"
+#include "common/SingletonPro.h"
+#include "common/SingletonScene.h"
+#include "common/SingletonScenePro.h"
 
 using namespace fh;
 
@@ -23,7 +23,7 @@ struct Siren : SingletonPro<Siren> {
 struct Board : SingletonScene<Board> {};
 struct Gauge : SingletonScenePro<Gauge> {};
 struct Clock : SingletonInternal<Clock> {
-    static Clock* Current() { return instance.get().get(); }
+    static Clock* Current() { return instance(); }
 };
 
 template <class T>

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "StartupTestSupport.h"
-#include "content/StartupScenes.h"
+#include "content/startup/StartupScenes.h"
 #include "platform/core/FindObjects.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "StartupTestSupport.h"
-#include "content/SceneNames.h"
-#include "content/StartupScenes.h"
+#include "common/SceneNames.h"
+#include "content/Scenes.h"
+#include "content/startup/StartupScenes.h"
 #include "platform/core/Version.h"
 #include "platform/services/os/OS.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "startup/SplashScript.h"
 #include "startup/StoredKeys.h"
@@ -22,11 +24,11 @@ protected:
     }
     void Register() {
         content::RegisterStartupScenes(engine());
-        RegisterMarkerScene(content::kIntroScene, content::kIntroName);
+        RegisterMarkerScene(scenes::kIntro, scenes::kIntroName);
     }
     void Launch() {
         Register();
-        engine().LoadSceneNow(content::kConsentScene);
+        engine().LoadSceneNow(scenes::kConsent);
         Step();
     }
     bool PanelShown() {
@@ -42,9 +44,9 @@ TEST_F(StartupFlowTest, FirstLaunchAcceptsThenSplashThenLoadsTheIntro) {
     EXPECT_TRUE(OS::screenAwake());
     ASSERT_TRUE(UI::Press(content::kConsentAcceptPath));
     Advance(6.1);
-    ASSERT_EQ(ActiveIndex(), content::kSplashScene);
+    ASSERT_EQ(ActiveIndex(), scenes::kSplash);
     Advance(7.1);
-    EXPECT_EQ(ActiveIndex(), content::kIntroScene);
+    EXPECT_EQ(ActiveIndex(), scenes::kIntro);
     EXPECT_EQ(keys::userConsent.Get(), 1);
 }
 
@@ -52,7 +54,7 @@ TEST_F(StartupFlowTest, WithoutAnAnswerTheGameWaitsOnTheConsentPanel) {
     Launch();
     Advance(20);
     EXPECT_TRUE(PanelShown());
-    EXPECT_EQ(ActiveIndex(), content::kConsentScene);
+    EXPECT_EQ(ActiveIndex(), scenes::kConsent);
 }
 
 TEST_F(StartupFlowTest, ReturningPlayerReachesTheSplashAfterNineSeconds) {
@@ -62,9 +64,9 @@ TEST_F(StartupFlowTest, ReturningPlayerReachesTheSplashAfterNineSeconds) {
     Launch();
     EXPECT_FALSE(PanelShown());
     Advance(8.8);
-    EXPECT_EQ(ActiveIndex(), content::kConsentScene);
+    EXPECT_EQ(ActiveIndex(), scenes::kConsent);
     Advance(0.3);
-    EXPECT_EQ(ActiveIndex(), content::kSplashScene);
+    EXPECT_EQ(ActiveIndex(), scenes::kSplash);
     EXPECT_EQ(keys::userConsent.Get(), 0);
 }
 
@@ -86,6 +88,24 @@ TEST_F(StartupFlowTest, FirstSceneReportsTheStartAndLogsIn) {
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], "SplashScreen");
     EXPECT_NE(std::find(events.begin(), events.end(), "login"), events.end());
+}
+
+// Every scene the game registers, from launch to the menu.
+class GameScenesTest : public test::StartupFixture {};
+
+TEST_F(GameScenesTest, AnAcceptedConsentLeadsThroughSplashAndIntroToTheMenuAndItsWallet) {
+    content::RegisterScenes(engine());
+    engine().LoadSceneNow(scenes::kConsent);
+    Step();
+    keys::Coins.Set(420);  // after the first-run wipe of the consent scene
+    ASSERT_TRUE(UI::Press(content::kConsentAcceptPath));
+    Advance(6.1);
+    ASSERT_EQ(ActiveIndex(), scenes::kSplash);
+    Advance(7.1);
+    ASSERT_TRUE(StepUntil([] { return ActiveIndex() == scenes::kMenu; })) << "the intro goes on to the menu";
+    GameObject* coins = GameObject::Find("Canvas/CoinsText");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->GetComponent<Text>()->text(), "420");
 }
 
 }  // namespace

@@ -10,4 +10,8 @@ void BuildSplashScene(Scene& scene);
 // Registers both under their build indexes and names.
 void RegisterStartupScenes(Engine& engine);
 
+// The consent screen's answer buttons, as a player (or autoplay) finds them.
+inline constexpr const char* kConsentAcceptPath = "Canvas/TermsPanel/AcceptButton";
+inline constexpr const char* kConsentDeclinePath = "Canvas/TermsPanel/DeclineButton";
+
 }  // namespace fh::content

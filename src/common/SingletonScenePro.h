@@ -1,5 +1,5 @@
 #pragma once
-#include "startup/SingletonPro.h"
+#include "common/SingletonPro.h"
 
 namespace fh {
 
@@ -7,7 +7,7 @@ namespace fh {
 template <class T>
 class SingletonScenePro : public SingletonPro<T> {
 public:
-    void Awake() override { singleton::ClaimIfAbsent(SingletonPro<T>::instance, static_cast<T*>(this)); }
+    void Awake() override { singleton::ClaimIfAbsent(static_cast<T&>(*this)); }
 };
 
 }  // namespace fh

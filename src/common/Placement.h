@@ -4,8 +4,8 @@
 
 namespace fh {
 
-// Moving a target or a vehicle onto a designer marker. Each does nothing when
-// either object is missing.
+// Showing and hiding designer objects, and moving a target or a vehicle onto a
+// designer marker. Each does nothing when an object is missing.
 namespace Place {
 
 // World position and rotation.

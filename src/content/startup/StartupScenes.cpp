@@ -1,8 +1,8 @@
-#include "content/StartupScenes.h"
+#include "content/startup/StartupScenes.h"
 
 #include <string>
 
-#include "content/SceneNames.h"
+#include "common/SceneNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -96,12 +96,12 @@ void BuildSplashScene(Scene& scene) {
     auto* splash = scene.CreateGameObject("Splash")->AddComponent<SplashScript>();
     splash->timepassStrings = progress;
     splash->sld = slider;
-    splash->levelName = kIntroName;
+    splash->levelName = scenes::kIntroName;
 }
 
 void RegisterStartupScenes(Engine& engine) {
-    engine.RegisterScene(kConsentScene, kConsentName, BuildConsentScene);
-    engine.RegisterScene(kSplashScene, kSplashName, BuildSplashScene);
+    engine.RegisterScene(scenes::kConsent, scenes::kConsentName, BuildConsentScene);
+    engine.RegisterScene(scenes::kSplash, scenes::kSplashName, BuildSplashScene);
 }
 
 }  // namespace fh::content

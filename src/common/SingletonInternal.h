@@ -1,6 +1,6 @@
 #pragma once
+#include "common/SingletonCore.h"
 #include "platform/core/Behaviour.h"
-#include "startup/SingletonCore.h"
 
 namespace fh {
 
@@ -13,10 +13,10 @@ public:
     static constexpr int kExecutionOrder = kPublisherOrder;
 
     // The creation step.
-    void Awake() override { singleton::ClaimIfAbsent(instance, static_cast<T*>(this)); }
+    void Awake() override { singleton::ClaimIfAbsent(static_cast<T&>(*this)); }
 
 protected:
-    inline static singleton::Slot<T> instance;
+    static T* instance() { return singleton::Live<T>(); }
 };
 
 }  // namespace fh

@@ -1,4 +1,4 @@
-#include "startup/ROL.h"
+#include "common/ROL.h"
 
 namespace fh {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "startup/Singleton.h"
+#include "common/Singleton.h"
 
 namespace fh {
 
@@ -8,7 +8,7 @@ namespace fh {
 template <class T>
 class SingletonScene : public Singleton<T> {
 public:
-    void Awake() override { singleton::ClaimIfAbsent(Singleton<T>::instance, static_cast<T*>(this)); }
+    void Awake() override { singleton::ClaimIfAbsent(static_cast<T&>(*this)); }
 };
 
 }  // namespace fh

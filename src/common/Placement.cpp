@@ -1,4 +1,4 @@
-#include "level/Placement.h"
+#include "common/Placement.h"
 
 #include "platform/core/GameObject.h"
 
