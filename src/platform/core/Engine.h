@@ -96,6 +96,9 @@ public:
     // An empty scene made active at once (tests build into it).
     Scene& CreateEmptyScene(std::string name = "Test", int buildIndex = -1);
     Scene* activeScene() const { return active_.get(); }
+    // Counts scene activations, so a watcher can tell a new scene from one that
+    // happens to sit where the last one was.
+    uint64_t sceneActivations() const { return sceneActivations_; }
     // Where GameObject::Create puts new objects: the scene being built, else the active one.
     Scene* sceneForNewObjects() const { return buildTarget_ ? buildTarget_ : active_.get(); }
     Scene& persistentScene() { return *persistent_; }
@@ -153,6 +156,7 @@ private:
     };
 
     void PaceToRealTime();
+    void AdvanceClocks(double realDt);
     void WakeTogether(const std::vector<GameObject*>& tops);
     static bool StaysAsleep(const GameObject& go);
     void CollectForWake(GameObject& go, bool parentAsleep, std::unordered_set<const GameObject*>& seen,
@@ -200,6 +204,7 @@ private:
     std::chrono::steady_clock::time_point paceRealStart_{};
     double paceSimStart_ = 0;
     uint64_t lastId_ = 0;
+    uint64_t sceneActivations_ = 0;
     int suspendActivation_ = 0;
     bool quitRequested_ = false;
     bool inFrame_ = false;
