@@ -13,11 +13,21 @@ namespace {
 constexpr double kReadingTime = 1.0;
 }  // namespace
 
-void Autoplay::Tick(Engine& engine) { AnswerConsent(engine); }
+void Autoplay::Tick(Engine& engine) {
+    if (engine.sceneActivations() != lookedUpAt_) LookUpScreens(engine);
+    AnswerConsent(engine);
+}
+
+void Autoplay::LookUpScreens(Engine& engine) {
+    lookedUpAt_ = engine.sceneActivations();
+    accept_ = UI::Find(content::kConsentAcceptPath);
+    consentSeenAt_ = -1;
+}
 
 void Autoplay::AnswerConsent(Engine& engine) {
-    GameObject* accept = UI::Find(content::kConsentAcceptPath);
-    if (!accept || !accept->activeInHierarchy()) {
+    GameObject* accept = accept_.get();
+    if (!accept) return;  // no consent screen in this scene
+    if (!accept->activeInHierarchy()) {
         consentSeenAt_ = -1;
         return;
     }

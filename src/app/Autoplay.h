@@ -1,22 +1,30 @@
 #pragma once
+#include <cstdint>
+
+#include "platform/core/Ref.h"
 
 namespace fh {
 class Engine;
-}
+class GameObject;
+}  // namespace fh
 
 namespace fh::app {
 
 // The built-in player of --autoplay: between frames it looks at what is on screen
-// and presses what a player would, through the same buttons.
+// and presses what a player would, through the same buttons. It looks a screen's
+// answer button up once per scene, and then only watches it while it exists.
 class Autoplay {
 public:
     // After each frame.
     void Tick(Engine& engine);
 
 private:
+    void LookUpScreens(Engine& engine);
     void AnswerConsent(Engine& engine);
 
-    double consentSeenAt_ = -1;  // unscaled time the consent panel was first seen up
+    uint64_t lookedUpAt_ = 0;   // the scene activation the buttons were looked up in
+    Ref<GameObject> accept_;    // the consent screen's accept button, while it exists
+    double consentSeenAt_ = -1; // unscaled time the consent panel was first seen up
 };
 
 }  // namespace fh::app

@@ -18,6 +18,10 @@ check "a headless run of 10 s exits 0" '"$bin" --headless --seconds 10 --data-di
 check "the store file exists after the run" '[ -f "$dir/run/prefs.sqlite3" ]'
 check "tracing scenes prints timed load lines" \
   '"$bin" --headless --seconds 1 --data-dir "$dir/t" --trace scenes 2>&1 | grep -Eq "^\[ +0\.000\] scene: loaded 0 \"Consent\"$"'
+check "autoplay answers the consent screen and the splash follows" \
+  'out=$("$bin" --headless --autoplay --seconds 8 --data-dir "$dir/auto" --trace scenes 2>&1); echo "$out" | grep -q "Autoplay: accepting the consent screen" && echo "$out" | grep -q "scene: loaded 1 \"Splash\""'
+check "without autoplay the consent screen waits" \
+  'out=$("$bin" --headless --seconds 8 --data-dir "$dir/wait" --trace scenes 2>&1); ! echo "$out" | grep -q "loaded 1 \"Splash\""'
 # Refused before anything runs: exit 2 and a message naming the option.
 # (A bounded wait: a run that is not refused may go on for ever.)
 refused() { out=$(timeout 10 "$bin" --headless "$@" 2>&1); [ $? -eq 2 ] && echo "$out" | grep -q -- "$1"; }

@@ -41,6 +41,9 @@ public:
 
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
     std::vector<GameObject*> GetRootGameObjects() const;
+    // The same without a copy, for lookups that must not allocate; not to be kept
+    // across anything that may add, move or destroy objects.
+    const std::vector<GameObject*>& roots() const { return roots_; }
     int rootCount() const { return static_cast<int>(roots_.size()); }
 
     // Work that a load needs besides building objects (a navmesh bake): run on a

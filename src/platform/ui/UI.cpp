@@ -1,6 +1,6 @@
 #include "platform/ui/UI.h"
 
-#include <vector>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,32 +11,49 @@ namespace fh {
 
 namespace {
 
-// Every object of the loaded scenes whose name is the first segment of `path`
-// and below which the rest of the path leads, in hierarchy order.
-std::vector<GameObject*> Matches(std::string_view path) {
-    std::vector<GameObject*> out;
-    Engine* engine = Engine::TryGet();
-    if (!engine || path.empty()) return out;
+// "Canvas/Panel/OkButton" as the name its first object must have and the path below it.
+struct SplitPath {
+    std::string_view first;
+    std::string_view rest;
+};
+
+SplitPath Split(std::string_view path) {
     size_t slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (Scene* scene : engine->LoadedScenes()) {
-        std::vector<GameObject*> stack;
-        auto roots = scene->GetRootGameObjects();
-        stack.assign(roots.rbegin(), roots.rend());
-        while (!stack.empty()) {
-            GameObject* go = stack.back();
-            stack.pop_back();
-            if (go->destroyed()) continue;
-            if (go->name() == first) {
-                Transform* t = rest.empty() ? go->transform() : go->transform()->Find(rest);
-                if (t && !t->gameObject()->destroyed()) out.push_back(t->gameObject());
-            }
-            auto& kids = go->transform()->children();
-            for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back((*k)->gameObject());
-        }
+    if (slash == std::string_view::npos) return {path, {}};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The object `path` names when it starts at `go`, or null.
+GameObject* MatchAt(GameObject& go, const SplitPath& path) {
+    if (go.name() != path.first) return nullptr;
+    if (path.rest.empty()) return &go;
+    Transform* t = go.transform()->Find(path.rest);
+    return t && !t->gameObject()->destroyed() ? t->gameObject() : nullptr;
+}
+
+// Offers `visit` every object matching `path` below and at `go`, in hierarchy order,
+// until it answers true; destroyed subtrees are left out. Visitors only read, so
+// the children lists may be walked in place.
+template <class Visit>
+bool VisitMatches(GameObject& go, const SplitPath& path, Visit& visit) {
+    if (go.destroyed()) return false;
+    if (GameObject* match = MatchAt(go, path); match && visit(*match)) return true;
+    for (Transform* child : go.transform()->children())
+        if (VisitMatches(*child->gameObject(), path, visit)) return true;
+    return false;
+}
+
+// The same over the loaded scenes: the active one, then the survivors' scene.
+template <class Visit>
+void VisitMatches(std::string_view nameOrPath, Visit visit) {
+    Engine* engine = Engine::TryGet();
+    if (!engine || nameOrPath.empty()) return;
+    const SplitPath path = Split(nameOrPath);
+    for (Scene* scene : {engine->activeScene(), &engine->persistentScene()}) {
+        if (!scene) continue;
+        for (GameObject* root : scene->roots())
+            if (VisitMatches(*root, path, visit)) return;
     }
-    return out;
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -44,20 +61,32 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 }  // namespace
 
 GameObject* UI::Find(std::string_view nameOrPath) {
-    auto all = Matches(nameOrPath);
-    return all.empty() ? nullptr : all.front();
+    GameObject* found = nullptr;
+    VisitMatches(nameOrPath, [&](GameObject& go) {
+        found = &go;
+        return true;
+    });
+    return found;
 }
 
 bool UI::Press(std::string_view nameOrPath) {
-    auto all = Matches(nameOrPath);
+    bool anyMatch = false;
+    Button* usable = nullptr;
     Button* reason = nullptr;  // the first button found, to explain a refusal
-    for (GameObject* go : all) {
-        Button* b = go->GetComponent<Button>();
-        if (!b) continue;
-        if (b->IsInteractable()) return b->Press();
+    VisitMatches(nameOrPath, [&](GameObject& go) {
+        anyMatch = true;
+        Button* b = go.GetComponent<Button>();
+        if (!b) return false;
+        if (b->IsInteractable()) {
+            usable = b;
+            return true;
+        }
         if (!reason) reason = b;
-    }
-    if (all.empty()) {
+        return false;
+    });
+    // Pressed once the walk is over: its bindings may rearrange the scenes.
+    if (usable) return usable->Press();
+    if (!anyMatch) {
         Debug::LogWarning("UI: no object " + Quoted(nameOrPath) + " to press");
         return false;
     }
