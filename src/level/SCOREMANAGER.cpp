@@ -23,9 +23,8 @@ ProcessWide<bool>& GameOverSlot() {
     return slot;
 }
 
-void SetText(const Ref<Text>& text, std::string value) {
-    if (Text* t = text.get()) t->set_text(std::move(value));
-}
+std::string FormatCount(int value) { return fmt::format("{}", value); }
+std::string FormatJob(int value) { return fmt::format("JOB {:02d}", value); }
 
 int CurrentQuestNumber() {
     QuestManager* quests = QuestManager::Instance();
@@ -57,17 +56,25 @@ void SCOREMANAGER::Update() {
     if (gameOver()) GameOver();
 }
 
+void SCOREMANAGER::ShowNumber(const Ref<Text>& text, Shown& shown, int value, std::string (*format)(int)) {
+    Text* t = text.get();
+    if (!t) return;
+    if (shown.textId == t->GetInstanceID() && shown.value == value) return;
+    t->set_text(format(value));
+    shown = Shown{t->GetInstanceID(), value};
+}
+
 void SCOREMANAGER::Show() {
-    SetText(SCoreVAlue, fmt::format("{}", scores));
-    SetText(endSCoreVAlue, fmt::format("{}", endscores));
-    SetText(levelstext, fmt::format("JOB {:02d}", levels));
+    ShowNumber(SCoreVAlue, shownScore_, scores, FormatCount);
+    ShowNumber(endSCoreVAlue, shownEnd_, endscores, FormatCount);
+    ShowNumber(levelstext, shownLevel_, levels, FormatJob);
 }
 
 void SCOREMANAGER::GameOver() {
     scores = keys::JobPrizeMoney.Get();
     int quest = CurrentQuestNumber();
     Time = AllowanceOf(quest);
-    SetText(Timetext, FormatAllowance(Time));
+    ShowNumber(Timetext, shownTime_, Time, FormatAllowance);
     levels = quest;
     if (scores <= endscores) {
         Place::Show(continuebutton, true);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -38,7 +39,15 @@ public:
     void GameOver();
 
 private:
+    // The number a text was last given, so an unchanged one is neither formatted nor set.
+    struct Shown {
+        uint64_t textId = 0;  // instance id of the text written, 0 before the first write
+        int value = 0;
+    };
+    static void ShowNumber(const Ref<Text>& text, Shown& shown, int value, std::string (*format)(int));
     void Show();
+
+    Shown shownScore_, shownEnd_, shownLevel_, shownTime_;
 };
 
 }  // namespace fh

@@ -149,6 +149,34 @@ INSTANTIATE_TEST_SUITE_P(Table, ResultCountUp,
                                            CountUpCase{"EndsAboveByLessThanAStep", 35, 10, 4, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PanelsTest, TheResultWritesItsTextsOnlyWhenTheirNumbersChange) {
+    keys::JobPrizeMoney.Set(35);
+    LoadQuests(1);
+    RunStartSequence();
+    completePanel->SetActive(true);
+    SCOREMANAGER::gameOver() = true;
+    Step(5);  // counted up to 40 and stopped
+    ASSERT_EQ(score->endSCoreVAlue->text(), "40");
+    auto writes = [this](const char* text) {
+        auto lines = TraceLines("ui");
+        return std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.rfind(text, 0) == 0; });
+    };
+    const auto scoreWrites = writes("text \"EndScore\"");
+    const auto timeWrites = writes("text \"Time\"");
+    Step(10);
+    EXPECT_EQ(writes("text \"EndScore\""), scoreWrites) << "an unchanged number is not written again";
+    EXPECT_EQ(writes("text \"Time\""), timeWrites);
+    // A change from outside shows in the next frame, and so does a text swapped in.
+    score->endscores = 7;
+    score->growthrate = 0;
+    Step();
+    EXPECT_EQ(score->endSCoreVAlue->text(), "7");
+    Text* other = Create("OtherScore", completePanel->transform())->AddComponent<Text>();
+    score->endSCoreVAlue = other;
+    Step();
+    EXPECT_EQ(other->text(), "7");
+}
+
 TEST_F(PanelsTest, WithoutGrowthTheCountNeverEnds) {
     keys::JobPrizeMoney.Set(5);
     LoadQuests(1);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cstdio>
 #include <thread>
 
@@ -15,7 +16,34 @@ std::string_view CanonicalCategory(std::string_view c) {
     if (c == "scenes") return "scene";
     return c;
 }
+
+// The categories the game writes, each with a bit of its own.
+constexpr std::array<std::string_view, 13> kKnownCategories = {
+    "scene", "ui", "log", "analytics", "ads", "input", "prefs", "audio", "os", "timeline", "camera", "level", "nav",
+};
 }  // namespace
+
+int Logger::KnownCategory(std::string_view canonical) {
+    for (size_t i = 0; i < kKnownCategories.size(); ++i)
+        if (kKnownCategories[i] == canonical) return static_cast<int>(i);
+    return -1;
+}
+
+bool Logger::SwitchedOn(std::string_view canonical, uint32_t switches) const {
+    if (switches & kAllBit) return true;
+    int known = KnownCategory(canonical);
+    if (known >= 0) return (switches & (1u << known)) != 0;
+    if (!(switches & kOtherBit)) return false;
+    std::lock_guard lock(mutex_);
+    return categories_.count(canonical) > 0;
+}
+
+void Logger::SetSwitch(uint32_t bit, bool on) {
+    if (on)
+        switches_.fetch_or(bit, std::memory_order_relaxed);
+    else
+        switches_.fetch_and(~bit, std::memory_order_relaxed);
+}
 
 void Logger::Log(LogLevel level, std::string_view text) {
     LogRecord r;
@@ -37,19 +65,25 @@ void Logger::EnableTrace(std::string_view category) {
     std::lock_guard lock(mutex_);
     if (category == "all") {
         all_ = true;
+        SetSwitch(kAllBit, true);
         return;
     }
-    categories_.insert(std::string(CanonicalCategory(category)));
+    std::string_view canonical = CanonicalCategory(category);
+    categories_.insert(std::string(canonical));
+    int known = KnownCategory(canonical);
+    SetSwitch(known >= 0 ? 1u << known : kOtherBit, true);
 }
 
 bool Logger::TraceEnabled(std::string_view category) const {
-    std::lock_guard lock(mutex_);
-    return all_ || categories_.count(CanonicalCategory(category)) > 0;
+    const uint32_t switches = switches_.load(std::memory_order_relaxed);
+    return (switches & ~kCaptureBit) != 0 && SwitchedOn(CanonicalCategory(category), switches);
 }
 
 bool Logger::Wants(std::string_view category) const {
-    std::lock_guard lock(mutex_);
-    return capture_ || all_ || categories_.count(CanonicalCategory(category)) > 0;
+    const uint32_t switches = switches_.load(std::memory_order_relaxed);
+    if (switches == 0) return false;
+    if (switches & kCaptureBit) return true;
+    return SwitchedOn(CanonicalCategory(category), switches);
 }
 
 void Logger::SetClock(Clock clock) {
@@ -66,6 +100,7 @@ void Logger::SetSink(Sink sink) {
 void Logger::SetCapture(bool on) {
     std::lock_guard lock(mutex_);
     capture_ = on;
+    SetSwitch(kCaptureBit, on);
 }
 
 std::vector<LogRecord> Logger::Captured() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -34,7 +36,8 @@ public:
     void EnableTrace(std::string_view category);
     bool TraceEnabled(std::string_view category) const;
     // True when a trace line of this category would be kept (enabled, or capturing):
-    // callers skip building costly texts otherwise.
+    // callers skip building costly texts otherwise. Lock-free for the categories the
+    // game writes, as it is asked on every text set and input event.
     bool Wants(std::string_view category) const;
 
     void SetClock(Clock clock);
@@ -51,9 +54,19 @@ public:
     static std::string Format(const LogRecord& record);
 
 private:
+    // Bits of `switches_`: one per category the game writes (see Log.cpp), and these.
+    static constexpr uint32_t kAllBit = 1u << 29;      // "all"
+    static constexpr uint32_t kCaptureBit = 1u << 30;  // capturing
+    static constexpr uint32_t kOtherBit = 1u << 31;    // some category outside the known ones
+    static int KnownCategory(std::string_view canonical);
+    bool SwitchedOn(std::string_view canonical, uint32_t switches) const;
+    void SetSwitch(uint32_t bit, bool on);
+
     void Emit(LogRecord record);
     static void WriteToStderr(const LogRecord& record, bool traced);
 
+    // Written under the mutex, read without it.
+    std::atomic<uint32_t> switches_{0};
     mutable std::mutex mutex_;
     std::set<std::string, std::less<>> categories_;
     bool all_ = false;

@@ -5,6 +5,8 @@
 namespace fh {
 
 void Text::set_text(std::string value) {
+    // Code that writes its text every frame costs nothing while it reads the same.
+    if (value == text_) return;
     text_ = std::move(value);
     if (Trace::Enabled("ui")) Trace::Emit("ui", "text \"" + name() + "\" = \"" + text_ + "\"");
 }

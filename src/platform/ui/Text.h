@@ -6,8 +6,9 @@
 
 namespace fh {
 
-// A text element. Every set of the text is traced ("ui"), so headless runs and
-// tests can follow what the player would read.
+// A text element. Every change of the text is traced ("ui"), so headless runs and
+// tests can follow what the player would read; setting the text it already shows
+// does nothing.
 class Text : public Component {
 public:
     const std::string& text() const { return text_; }

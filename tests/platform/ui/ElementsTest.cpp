@@ -58,12 +58,16 @@ TEST_F(ElementsTest, SliderRefusesABoundThatCrossesTheOther) {
     EXPECT_TRUE(Logged("minimum 20.000000 above maximum 10.000000; kept"));
 }
 
-TEST_F(ElementsTest, EverySetOfATextIsTraced) {
+TEST_F(ElementsTest, EveryChangeOfATextIsTracedAndASetToTheSameTextIsNot) {
     Text* t = Create("ScoreText")->AddComponent<Text>();
     t->set_text("120");
     t->set_text("120");
+    t->set_text("121");
+    t->set_text("120");
     auto lines = TraceLines("ui");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "text \"ScoreText\" = \"120\""), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "text \"ScoreText\" = \"121\""), 1);
+    EXPECT_EQ(t->text(), "120");
 }
 
 TEST_F(ElementsTest, GroupAlphaMultipliesDownTheTree) {
