@@ -59,6 +59,8 @@ void InputSystem::Latched::Snapshot() {
 }
 
 InputSystem::InputSystem() {
+    // Room for every key and a few on-screen buttons, so a frame never grows it.
+    changed_.reserve(static_cast<size_t>(KeyCode::Count) + 16);
     keyAxes_["Horizontal"] = {KeyCode::A, KeyCode::D, KeyCode::LeftArrow, KeyCode::RightArrow};
     keyAxes_["Vertical"] = {KeyCode::S, KeyCode::W, KeyCode::DownArrow, KeyCode::UpArrow};
     DefinePointerAxis("Mouse X", PointerAxis::X, 0.1f);
@@ -73,6 +75,22 @@ int InputSystem::KeyIndex(KeyCode key) {
 
 // ---- feeding ----------------------------------------------------------------
 
+void InputSystem::ListChanged(Latched& l) {
+    if (l.listed) return;
+    l.listed = true;
+    changed_.push_back(&l);
+}
+
+void InputSystem::Press(Latched& l) {
+    l.Press();
+    ListChanged(l);
+}
+
+void InputSystem::Release(Latched& l) {
+    l.Release();
+    ListChanged(l);
+}
+
 void InputSystem::PressKey(KeyCode key) {
     int i = KeyIndex(key);
     if (i < 0) {
@@ -80,7 +98,7 @@ void InputSystem::PressKey(KeyCode key) {
         return;
     }
     if (keys_[static_cast<size_t>(i)].live) return;
-    keys_[static_cast<size_t>(i)].Press();
+    Press(keys_[static_cast<size_t>(i)]);
     if (Tracing()) TraceInput(fmt::format("key {} down", KeyName(key)));
 }
 
@@ -91,7 +109,7 @@ void InputSystem::ReleaseKey(KeyCode key) {
         return;
     }
     if (!keys_[static_cast<size_t>(i)].live) return;
-    keys_[static_cast<size_t>(i)].Release();
+    Release(keys_[static_cast<size_t>(i)]);
     if (Tracing()) TraceInput(fmt::format("key {} up", KeyName(key)));
 }
 
@@ -120,14 +138,14 @@ void InputSystem::PressButton(std::string_view name) {
     auto it = buttons_.find(name);
     if (it == buttons_.end()) it = buttons_.emplace(std::string(name), Latched{}).first;
     if (it->second.live) return;
-    it->second.Press();
+    Press(it->second);
     if (Tracing()) TraceInput(fmt::format("button \"{}\" down", name));
 }
 
 void InputSystem::ReleaseButton(std::string_view name) {
     auto it = buttons_.find(name);
     if (it == buttons_.end() || !it->second.live) return;
-    it->second.Release();
+    Release(it->second);
     if (Tracing()) TraceInput(fmt::format("button \"{}\" up", name));
 }
 
@@ -147,7 +165,7 @@ void InputSystem::PointerDown(int button, Vector2 position) {
     PointerMove(position);
     auto& k = keys_[static_cast<size_t>(KeyIndex(KeyCode::Mouse0) + button)];
     if (k.live) return;
-    k.Press();
+    Press(k);
     if (Tracing()) TraceInput(fmt::format("pointer {} down {}", button, Pos(pointer_)));
 }
 
@@ -159,7 +177,7 @@ void InputSystem::PointerUp(int button, Vector2 position) {
     PointerMove(position);
     auto& k = keys_[static_cast<size_t>(KeyIndex(KeyCode::Mouse0) + button)];
     if (!k.live) return;
-    k.Release();
+    Release(k);
     if (Tracing()) TraceInput(fmt::format("pointer {} up {}", button, Pos(pointer_)));
 }
 
@@ -244,13 +262,25 @@ void InputSystem::Run(InputScript script) { scripts_.push_back({std::move(script
 
 void InputSystem::BeginFrame() {
     RunScripts();
-    for (auto& k : keys_) k.Snapshot();
-    for (auto& [name, b] : buttons_) b.Snapshot();
+    SnapshotChanged();
     framePointerDelta_ = pointer_ - framePointer_;
     framePointer_ = pointer_;
     SnapshotTouches();
     SmoothKeyAxes(UnscaledDt());
     gestures_.Update(frameTouches_);
+}
+
+void InputSystem::SnapshotChanged() {
+    size_t kept = 0;
+    for (Latched* l : changed_) {
+        l->Snapshot();
+        // Down and up last one frame: the next one snapshots it again to clear them.
+        if (l->down || l->up)
+            changed_[kept++] = l;
+        else
+            l->listed = false;
+    }
+    changed_.resize(kept);
 }
 
 void InputSystem::RunScripts() {

@@ -17,7 +17,8 @@ namespace fh {
 // The engine's input state. The front-end (or a headless script) feeds events at
 // any time; BeginFrame turns what was fed since the last frame into this frame's
 // view, so "down this frame" holds for exactly one frame even when a press and its
-// release arrive between two frames.
+// release arrive between two frames. A frame only looks at the keys and buttons fed
+// since the last one, and at those whose down or up it must clear.
 class InputSystem final : public EngineService {
 public:
     InputSystem();
@@ -73,6 +74,7 @@ private:
         bool held = false;
         bool down = false;
         bool up = false;
+        bool listed = false;  // in changed_, waiting for the next frame
         void Press();
         void Release();
         void Snapshot();
@@ -96,6 +98,10 @@ private:
     };
 
     static int KeyIndex(KeyCode key);
+    void Press(Latched& l);
+    void Release(Latched& l);
+    void ListChanged(Latched& l);
+    void SnapshotChanged();
     const Latched* FindButton(std::string_view name) const;
     Finger* FindFinger(int fingerId);
     void SnapshotTouches();
@@ -107,6 +113,9 @@ private:
 
     std::array<Latched, static_cast<size_t>(KeyCode::Count)> keys_{};
     std::map<std::string, Latched, std::less<>> buttons_;
+    // Keys and buttons the next frame must snapshot (both containers keep their
+    // elements in place, so these stay valid).
+    std::vector<Latched*> changed_;
     std::map<std::string, float, std::less<>> joystick_;
     std::map<std::string, KeyAxis, std::less<>> keyAxes_;
     std::map<std::string, PointerAxisDef, std::less<>> pointerAxes_;

@@ -39,6 +39,71 @@ TEST_F(InputTest, DownAndUpHoldForExactlyOneFrame) {
     EXPECT_FALSE(Input::GetKeyUp(KeyCode::Space));
 }
 
+namespace {
+// Presses or releases every key from inside its own Update, as game code would.
+struct KeyFeeder : Component {
+    InputSystem* input = nullptr;
+    bool press = false;
+    bool armed = false;
+    void Update() override {
+        if (!armed) return;
+        armed = false;
+        for (int k = static_cast<int>(KeyCode::A); k < static_cast<int>(KeyCode::Count); ++k)
+            press ? input->PressKey(static_cast<KeyCode>(k)) : input->ReleaseKey(static_cast<KeyCode>(k));
+    }
+};
+
+int CountKeys(bool (*read)(KeyCode)) {
+    int n = 0;
+    for (int k = static_cast<int>(KeyCode::A); k < static_cast<int>(KeyCode::Count); ++k) n += read(static_cast<KeyCode>(k));
+    return n;
+}
+}  // namespace
+
+TEST_F(InputTest, EveryKeyFedDuringAFrameShowsInTheNextAndClearsAfterIt) {
+    auto* feeder = Create("Feeder")->AddComponent<KeyFeeder>();
+    feeder->input = &input();
+    const int all = static_cast<int>(KeyCode::Count) - static_cast<int>(KeyCode::A);
+    Step();
+    feeder->press = feeder->armed = true;
+    Step();  // pressed during this frame's Update
+    EXPECT_EQ(CountKeys(Input::GetKeyDown), 0) << "a press shows from the next frame on";
+    Step();
+    EXPECT_EQ(CountKeys(Input::GetKeyDown), all);
+    EXPECT_EQ(CountKeys(Input::GetKey), all);
+    Step(3);
+    EXPECT_EQ(CountKeys(Input::GetKeyDown), 0);
+    EXPECT_EQ(CountKeys(Input::GetKey), all) << "held keys stay held while nothing is fed";
+    feeder->press = false;
+    feeder->armed = true;
+    Step(2);
+    EXPECT_EQ(CountKeys(Input::GetKeyUp), all);
+    EXPECT_EQ(CountKeys(Input::GetKey), 0);
+    Step();
+    EXPECT_EQ(CountKeys(Input::GetKeyUp), 0);
+}
+
+TEST_F(InputTest, AKeyFedAgainWhileItsDownStillShowsClearsNextFrame) {
+    input().PressKey(KeyCode::Space);
+    Step();
+    ASSERT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    // Released and pressed again before the frame that clears its down.
+    input().ReleaseKey(KeyCode::Space);
+    input().PressKey(KeyCode::Space);
+    Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    Step();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    input().ReleaseKey(KeyCode::Space);
+    Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+}
+
 TEST_F(InputTest, ATapBetweenTwoFramesIsStillSeen) {
     input().PressButton("Horn");
     input().ReleaseButton("Horn");
