@@ -16,33 +16,43 @@ float SanitiseDelay(float seconds) { return std::isfinite(seconds) && seconds > 
 Behaviour::~Behaviour() = default;
 
 void Behaviour::Operation(std::string name, std::function<void()> fn) {
-    for (auto& [n, f] : operations_)
-        if (n == name) {
-            f = std::move(fn);
+    auto shared = std::make_shared<const std::function<void()>>(std::move(fn));
+    for (auto& op : operations_)
+        if (op->name == name) {
+            op->fn = std::move(shared);
             return;
         }
-    operations_.emplace_back(std::move(name), std::move(fn));
+    operations_.push_back(std::make_unique<OperationSlot>(OperationSlot{std::move(name), std::move(shared)}));
 }
 
-bool Behaviour::HasOperation(std::string_view name) const {
-    for (auto& [n, f] : operations_)
-        if (n == name) return true;
-    return false;
+const Behaviour::OperationSlot* Behaviour::FindOperation(std::string_view name) const {
+    for (auto& op : operations_)
+        if (op->name == name) return op.get();
+    return nullptr;
 }
+
+bool Behaviour::HasOperation(std::string_view name) const { return FindOperation(name) != nullptr; }
 
 bool Behaviour::Call(std::string_view name) {
-    for (auto& [n, f] : operations_) {
-        if (n != name) continue;
-        auto fn = f;  // the operation may redefine itself
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Debug::LogError("Exception in " + std::string(name) + " of \"" + this->name() + "\": " + e.what());
-        }
+    if (const OperationSlot* op = FindOperation(name)) {
+        Run(*op);
         return true;
     }
     Debug::LogError("\"" + this->name() + "\" has no operation \"" + std::string(name) + "\"");
     return false;
+}
+
+void Behaviour::Run(const OperationSlot& op) {
+    // Held for the call: the operation may redefine itself, or unload the scene of
+    // this component (and so the slot) before an error line names them.
+    std::shared_ptr<const std::function<void()>> fn = op.fn;
+    if (!fn || !*fn) return;
+    auto keep = weak_from_this().lock();
+    try {
+        (*fn)();
+    } catch (const std::exception& e) {
+        Debug::LogError("Exception in " + op.name + " of \"" + this->name() + "\": " + e.what());
+    }
 }
 
 void Behaviour::Invoke(std::string_view name, float seconds) {
@@ -50,15 +60,16 @@ void Behaviour::Invoke(std::string_view name, float seconds) {
 }
 
 void Behaviour::InvokeRepeating(std::string_view name, float seconds, float repeatRate) {
-    if (!HasOperation(name)) {
+    // Resolved once here: the frames that run it only follow the pointer.
+    const OperationSlot* op = FindOperation(name);
+    if (!op) {
         Debug::LogError("Invoke: \"" + this->name() + "\" has no operation \"" + std::string(name) + "\"");
         return;
     }
     if (destroyed()) return;
     Engine& e = Engine::Get();
     float repeat = repeatRate < 0.0f ? -1.0f : SanitiseDelay(repeatRate);
-    e.scheduler().AddInvoke(this, std::string(name), e.time().time + SanitiseDelay(seconds), e.time().frameCount,
-                            repeat);
+    e.scheduler().AddInvoke(this, op, e.time().time + SanitiseDelay(seconds), e.time().frameCount, repeat);
 }
 
 void Behaviour::CancelInvoke() { Engine::Get().scheduler().CancelInvokes(this); }

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,14 +16,26 @@ using SequenceId = unsigned long long;
 // bindings, animation events), and timed sequences.
 class Behaviour : public Component {
 public:
+    // One registered operation. It stays where it is for the life of its component
+    // (a redefinition replaces the callable in place), so scheduled work holds it.
+    struct OperationSlot {
+        std::string name;
+        // Shared, so a call that redefines its own operation finishes the old one.
+        std::shared_ptr<const std::function<void()>> fn;
+    };
+
     ~Behaviour() override;
 
     // Own operations by name. Components declare theirs in the constructor:
     //   Operation("LoadNextScene", [this] { LoadNextScene(); });
     void Operation(std::string name, std::function<void()> fn);
     bool HasOperation(std::string_view name) const;
+    // The registered operation of that name, or null.
+    const OperationSlot* FindOperation(std::string_view name) const;
     // Runs an operation now; false (and an error line) when the name is unknown.
     bool Call(std::string_view name);
+    // Runs one of this component's own operations now; an exception is logged.
+    void Run(const OperationSlot& op);
 
     // Runs an own operation after `seconds` of scaled time; 0 means a later frame.
     void Invoke(std::string_view name, float seconds);
@@ -40,7 +52,7 @@ public:
     void StopAllCoroutines();
 
 private:
-    std::vector<std::pair<std::string, std::function<void()>>> operations_;
+    std::vector<std::unique_ptr<OperationSlot>> operations_;
 };
 
 }  // namespace fh

@@ -24,8 +24,14 @@ bool Alive(const std::weak_ptr<const Object>& alive, const Object* owner) {
 
 Scheduler::~Scheduler() { Clear(); }
 
-void Scheduler::AddInvoke(Behaviour* owner, std::string name, double due, long long frame, float repeatRate) {
-    invokes_.push_back(InvokeEntry{owner, owner->weak_from_this(), std::move(name), due, frame, repeatRate});
+void Scheduler::AddInvoke(Behaviour* owner, const Behaviour::OperationSlot* op, double due, long long frame,
+                          float repeatRate) {
+    invokes_.push_back(InvokeEntry{owner, owner->weak_from_this(), op, due, frame, repeatRate});
+}
+
+bool Scheduler::Pending(const InvokeEntry& e, const Behaviour* owner) {
+    // An entry of a component since freed may name an address reused by `owner`.
+    return e.owner == owner && !e.cancelled && !e.alive.expired();
 }
 
 void Scheduler::CancelInvokes(const Behaviour* owner) {
@@ -35,16 +41,16 @@ void Scheduler::CancelInvokes(const Behaviour* owner) {
 
 void Scheduler::CancelInvoke(const Behaviour* owner, std::string_view name) {
     for (auto& e : invokes_)
-        if (e.owner == owner && e.name == name) e.cancelled = true;
+        if (Pending(e, owner) && e.op->name == name) e.cancelled = true;
 }
 
 bool Scheduler::IsInvoking(const Behaviour* owner) const {
-    return std::any_of(invokes_.begin(), invokes_.end(), [&](auto& e) { return e.owner == owner && !e.cancelled; });
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](auto& e) { return Pending(e, owner); });
 }
 
 bool Scheduler::IsInvoking(const Behaviour* owner, std::string_view name) const {
     return std::any_of(invokes_.begin(), invokes_.end(),
-                       [&](auto& e) { return e.owner == owner && e.name == name && !e.cancelled; });
+                       [&](auto& e) { return Pending(e, owner) && e.op->name == name; });
 }
 
 void Scheduler::RunDueInvokes(const TimeState& time) {
@@ -58,14 +64,14 @@ void Scheduler::RunDueInvokes(const TimeState& time) {
         }
         if (time.frameCount <= e.frame || time.time + kTimeSlack < e.due) continue;
         Behaviour* owner = e.owner;
-        std::string name = e.name;
+        const Behaviour::OperationSlot* op = e.op;
         if (e.repeatRate < 0) {
             e.cancelled = true;
         } else {
             e.due += e.repeatRate;
             e.frame = time.frameCount;
         }
-        owner->Call(name);  // may add invokes: `e` is not used after this
+        owner->Run(*op);  // may add invokes: `e` is not used after this
     }
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& e) { return e.cancelled; }),
                    invokes_.end());

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Sequence.h"
 
 namespace fh {
 
-class Behaviour;
 class Object;
 struct TimeState;
 
@@ -18,7 +18,9 @@ class Scheduler {
 public:
     ~Scheduler();
 
-    void AddInvoke(Behaviour* owner, std::string name, double due, long long frame, float repeatRate);
+    // `op` is one of owner's own operations; it lives as long as its owner.
+    void AddInvoke(Behaviour* owner, const Behaviour::OperationSlot* op, double due, long long frame,
+                   float repeatRate);
     void CancelInvokes(const Behaviour* owner);
     void CancelInvoke(const Behaviour* owner, std::string_view name);
     bool IsInvoking(const Behaviour* owner) const;
@@ -43,7 +45,7 @@ private:
     struct InvokeEntry {
         Behaviour* owner;
         std::weak_ptr<const Object> alive;
-        std::string name;
+        const Behaviour::OperationSlot* op;  // read only while `alive` holds
         double due;
         long long frame;
         float repeatRate;  // < 0: once
@@ -70,6 +72,7 @@ private:
     template <class Match>
     void StopMatching(Match match);
     void Compact();
+    static bool Pending(const InvokeEntry& e, const Behaviour* owner);
 
     std::vector<InvokeEntry> invokes_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;

@@ -144,6 +144,44 @@ TEST_F(SchedulingTest, InvokeRunsWhileHiddenAndIsDroppedWithItsComponent) {
     EXPECT_TRUE(kept->events.empty()) << "the operation of a destroyed component ran";
 }
 
+TEST_F(SchedulingTest, APendingInvokeRunsTheOperationAsDefinedWhenItIsDue) {
+    timed->InvokeRepeating("Ping", 0.1f, 0.1f);
+    // Many more operations after it was scheduled: the table grows under it.
+    for (int i = 0; i < 64; ++i) timed->Operation("Extra" + std::to_string(i), [] {});
+    Advance(0.11);
+    ASSERT_EQ(timed->events.size(), 1u);
+    timed->Operation("Ping", [this] { timed->Mark("Pong"); });
+    Advance(0.1);
+    EXPECT_GE(timed->frameOf("Pong"), 0) << "a redefinition applies to what is pending";
+    EXPECT_TRUE(timed->IsInvoking("Ping"));
+    timed->CancelInvoke("Ping");
+    EXPECT_FALSE(timed->IsInvoking("Ping"));
+}
+
+TEST_F(SchedulingTest, AnOperationThatRedefinesItselfFinishesTheOldDefinition) {
+    std::string trail;
+    timed->Operation("Once", [this, &trail] {
+        timed->Operation("Once", [&trail] { trail += "new;"; });
+        trail += "old-end;";  // still inside the definition it just replaced
+    });
+    timed->Invoke("Once", 0);
+    Step();
+    timed->Invoke("Once", 0);
+    Step();
+    EXPECT_EQ(trail, "old-end;new;");
+}
+
+TEST_F(SchedulingTest, AnInvokedOperationThatUnloadsItsSceneAndThrowsIsReportedByName) {
+    timed->Operation("Leave", [this] {
+        engine().CreateEmptyScene("Elsewhere");  // its component goes with the old scene at once
+        throw std::runtime_error("left");
+    });
+    timed->Invoke("Leave", 0);
+    Step();
+    EXPECT_TRUE(Logged("Exception in Leave of \"T\": left"));
+    EXPECT_EQ(engine().activeScene()->name(), "Elsewhere");
+}
+
 TEST_F(SchedulingTest, RepeatingInvoke) {
     timed->InvokeRepeating("Ping", 0.5f, 0.25f);
     Advance(1.01);
