@@ -23,8 +23,12 @@ struct PlatformOptions {
 // The data folder: --data-dir, else $XDG_DATA_HOME/farmhaul, else ~/.local/share/farmhaul.
 std::filesystem::path DefaultDataDir();
 
-// A new engine with every standard service, in frame-loop order: input first,
-// then the services whose callbacks reach the main thread, physics, and the rest.
+// A new engine with every standard service. They join the frame loop in this order:
+// input (its snapshot opens each frame), the physics world (it steps only, and is
+// there before any scene so colliders join it as they are enabled), the store, the
+// OS, audio (it plays after LateUpdate), the navigation mesh, and last the services
+// whose worker threads hand their results to the main thread as a frame begins:
+// remote configuration, analytics and the ad network.
 std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options);
 
 }  // namespace fh
