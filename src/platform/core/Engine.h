@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,21 @@ namespace fh {
 
 class Component;
 class GameObject;
+
+// The loaded scenes, held in place: walking them allocates nothing.
+class LoadedSceneList {
+public:
+    void Add(Scene* scene) {
+        if (scene && count_ < scenes_.size()) scenes_[count_++] = scene;
+    }
+    Scene* const* begin() const { return scenes_.data(); }
+    Scene* const* end() const { return scenes_.data() + count_; }
+    size_t size() const { return count_; }
+
+private:
+    std::array<Scene*, 2> scenes_{};
+    size_t count_ = 0;
+};
 
 struct EngineOptions {
     std::filesystem::path dataDir;  // where services keep their files
@@ -103,7 +119,7 @@ public:
     Scene* sceneForNewObjects() const { return buildTarget_ ? buildTarget_ : active_.get(); }
     Scene& persistentScene() { return *persistent_; }
     int loadedSceneCount() const { return active_ ? 1 : 0; }
-    std::vector<Scene*> LoadedScenes() const;  // the active scene, then the survivors' scene
+    LoadedSceneList LoadedScenes() const;  // the active scene, then the survivors' scene
 
     // The frame loop.
     // One frame of options().frameTime; first waits for real time to catch up while

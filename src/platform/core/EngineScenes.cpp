@@ -69,10 +69,10 @@ Scene& Engine::CreateEmptyScene(std::string name, int buildIndex) {
     return *active_;
 }
 
-std::vector<Scene*> Engine::LoadedScenes() const {
-    std::vector<Scene*> out;
-    if (active_) out.push_back(active_.get());
-    out.push_back(persistent_.get());
+LoadedSceneList Engine::LoadedScenes() const {
+    LoadedSceneList out;
+    out.Add(active_.get());
+    out.Add(persistent_.get());
     return out;
 }
 

@@ -11,10 +11,6 @@
 
 namespace fh {
 
-namespace {
-
-}  // namespace
-
 GameObject::GameObject() = default;
 GameObject::~GameObject() = default;
 
@@ -129,26 +125,48 @@ void GameObject::MoveToScene(Scene* target) {
     for (Transform* child : transform_->children()) child->gameObject()->MoveToScene(target);
 }
 
+namespace {
+
+// The first active object named `name` at or below `go`, skipping hidden subtrees.
+GameObject* FindActiveByName(GameObject& go, std::string_view name) {
+    if (!go.activeSelf()) return nullptr;
+    if (go.name() == name) return &go;
+    for (Transform* child : go.transform()->children())
+        if (GameObject* found = FindActiveByName(*child->gameObject(), name)) return found;
+    return nullptr;
+}
+
+// Offers `visit` every active object tagged `tag` at or below `go` until it answers true.
+template <class Visit>
+bool VisitTagged(GameObject& go, std::string_view tag, Visit& visit) {
+    if (!go.activeSelf()) return false;
+    if (go.tag() == tag && visit(go)) return true;
+    for (Transform* child : go.transform()->children())
+        if (VisitTagged(*child->gameObject(), tag, visit)) return true;
+    return false;
+}
+
+template <class Visit>
+void VisitTagged(std::string_view tag, Visit visit) {
+    for (Scene* scene : Engine::Get().LoadedScenes())
+        for (GameObject* root : scene->roots())
+            if (VisitTagged(*root, tag, visit)) return;
+}
+
+}  // namespace
+
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     std::string_view rootName = nameOrPath.substr(0, nameOrPath.find('/'));
     bool isPath = rootName.size() != nameOrPath.size();
     for (Scene* scene : Engine::Get().LoadedScenes()) {
-        for (GameObject* root : scene->GetRootGameObjects()) {
-            if (isPath) {
-                if (root->name() != rootName) continue;
-                Transform* t = root->transform()->Find(nameOrPath.substr(rootName.size() + 1));
-                if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+        for (GameObject* root : scene->roots()) {
+            if (!isPath) {
+                if (GameObject* found = FindActiveByName(*root, nameOrPath)) return found;
                 continue;
             }
-            std::vector<GameObject*> stack{root};
-            while (!stack.empty()) {
-                GameObject* go = stack.back();
-                stack.pop_back();
-                if (!go->activeSelf()) continue;
-                if (go->name() == nameOrPath) return go;
-                auto& kids = go->transform()->children();
-                for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back((*k)->gameObject());
-            }
+            if (root->name() != rootName) continue;
+            Transform* t = root->transform()->Find(nameOrPath.substr(rootName.size() + 1));
+            if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
         }
     }
     return nullptr;
@@ -156,25 +174,20 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    for (Scene* scene : Engine::Get().LoadedScenes()) {
-        std::vector<GameObject*> stack;
-        auto roots = scene->GetRootGameObjects();
-        stack.assign(roots.rbegin(), roots.rend());
-        while (!stack.empty()) {
-            GameObject* go = stack.back();
-            stack.pop_back();
-            if (!go->activeSelf()) continue;
-            if (go->tag() == tag) out.push_back(go);
-            auto& kids = go->transform()->children();
-            for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back((*k)->gameObject());
-        }
-    }
+    VisitTagged(tag, [&](GameObject& go) {
+        out.push_back(&go);
+        return false;
+    });
     return out;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    auto all = FindGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    GameObject* found = nullptr;
+    VisitTagged(tag, [&](GameObject& go) {
+        found = &go;
+        return true;
+    });
+    return found;
 }
 
 }  // namespace fh

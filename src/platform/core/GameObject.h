@@ -83,7 +83,10 @@ private:
     void RemoveComponent(Component* c);
 
     template <class T>
-    static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out, bool firstOnly);
+    static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out);
+    // The same for the first only, without a list.
+    template <class T>
+    static T* FirstInChildren(const GameObject& go, bool includeInactive);
 
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -122,31 +125,31 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-void GameObject::CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
+void GameObject::CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out) {
     if (!includeInactive && !go.activeInHierarchy()) return;
-    for (auto& c : go.components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) {
-            out.push_back(t);
-            if (firstOnly) return;
-        }
-    }
-    for (Transform* child : go.transform_->children()) {
-        CollectInChildren<T>(*child->gameObject(), includeInactive, out, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+    for (auto& c : go.components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) out.push_back(t);
+    for (Transform* child : go.transform_->children()) CollectInChildren<T>(*child->gameObject(), includeInactive, out);
+}
+
+template <class T>
+T* GameObject::FirstInChildren(const GameObject& go, bool includeInactive) {
+    if (!includeInactive && !go.activeInHierarchy()) return nullptr;
+    if (T* own = go.GetComponent<T>()) return own;
+    for (Transform* child : go.transform_->children())
+        if (T* found = FirstInChildren<T>(*child->gameObject(), includeInactive)) return found;
+    return nullptr;
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren<T>(*this, includeInactive, out, true);
-    return out.empty() ? nullptr : out.front();
+    return FirstInChildren<T>(*this, includeInactive);
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren<T>(*this, includeInactive, out, false);
+    CollectInChildren<T>(*this, includeInactive, out);
     return out;
 }
 

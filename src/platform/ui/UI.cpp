@@ -49,8 +49,7 @@ void VisitMatches(std::string_view nameOrPath, Visit visit) {
     Engine* engine = Engine::TryGet();
     if (!engine || nameOrPath.empty()) return;
     const SplitPath path = Split(nameOrPath);
-    for (Scene* scene : {engine->activeScene(), &engine->persistentScene()}) {
-        if (!scene) continue;
+    for (Scene* scene : engine->LoadedScenes()) {
         for (GameObject* root : scene->roots())
             if (VisitMatches(*root, path, visit)) return;
     }

@@ -7,6 +7,7 @@
 
 #include "HeadlessFixture.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/FindObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -24,7 +25,7 @@ namespace {
 // reading input, placements and bodies, writing the text already shown, watching a
 // button, a repeating invoke and two waiting sequences.
 struct Counts {
-    int updates = 0, lates = 0, fixed = 0, ticks = 0, polls = 0, watched = 0;
+    int updates = 0, lates = 0, fixed = 0, ticks = 0, polls = 0, watched = 0, found = 0;
 };
 
 struct Driver final : Behaviour {
@@ -46,6 +47,11 @@ struct Driver final : Behaviour {
         // A screen waiting for an answer, looked up by path and by bare name.
         GameObject* ok = UI::Find("Canvas/Panel/OkButton");
         if (ok && ok->activeInHierarchy() && UI::Find("OkButton") == ok) ++n.watched;
+        // The lookups of shown objects game code makes.
+        if (GameObject::Find("Canvas/Panel/OkButton") == ok && GameObject::Find("OkButton") == ok &&
+            GameObject::FindWithTag("Player") == ok && FindObjectOfType<Button>() == ok->GetComponent<Button>() &&
+            ok->transform()->parent()->gameObject()->GetComponentInChildren<Button>())
+            ++n.found;
     }
     void LateUpdate() override {
         ++n.lates;
@@ -84,7 +90,9 @@ TEST_F(FrameAllocationTest, AFrameInWhichNoSceneContentChangesAllocatesNothing) 
     GameObject* canvas = Create("Canvas");
     GameObject* panel = Create("Panel", canvas->transform());
     Text* label = Create("Label", panel->transform())->AddComponent<Text>();
-    Create("OkButton", panel->transform())->AddComponent<Button>()->AddListener([] {});
+    GameObject* ok = Create("OkButton", panel->transform());
+    ok->AddComponent<Button>()->AddListener([] {});
+    ok->set_tag("Player");
     // Objects the lookups walk past before they reach the button.
     for (int i = 0; i < 20; ++i) Create("Prop" + std::to_string(i))->AddComponent<Text>();
 
@@ -119,6 +127,7 @@ TEST_F(FrameAllocationTest, AFrameInWhichNoSceneContentChangesAllocatesNothing) 
     EXPECT_GE(d.ticks - before.ticks, 15);
     EXPECT_EQ(d.polls - before.polls, 100);
     EXPECT_EQ(d.watched - before.watched, 100);
+    EXPECT_EQ(d.found - before.found, 100);
     EXPECT_EQ(engine().log().Captured().size(), traced) << "a quiet frame writes no line";
     EXPECT_EQ(allocations, 0);
 }
