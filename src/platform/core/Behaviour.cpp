@@ -16,40 +16,61 @@ float SanitiseDelay(float seconds) { return std::isfinite(seconds) && seconds > 
 Behaviour::~Behaviour() = default;
 
 void Behaviour::Operation(std::string name, std::function<void()> fn) {
-    auto shared = std::make_shared<const std::function<void()>>(std::move(fn));
-    for (auto& op : operations_)
-        if (op->name == name) {
-            op->fn = std::move(shared);
+    if (OperationSlot* op = FindOperation(name)) {
+        // The running definition must not be destroyed under its own call.
+        if (op->running > 0) {
+            op->next = std::move(fn);
+            op->hasNext = true;
             return;
         }
-    operations_.push_back(std::make_unique<OperationSlot>(OperationSlot{std::move(name), std::move(shared)}));
+        op->fn = std::move(fn);
+        return;
+    }
+    auto op = std::make_unique<OperationSlot>();
+    op->name = std::move(name);
+    op->fn = std::move(fn);
+    operations_.push_back(std::move(op));
 }
 
-const Behaviour::OperationSlot* Behaviour::FindOperation(std::string_view name) const {
+Behaviour::OperationSlot* Behaviour::FindOperation(std::string_view name) {
     for (auto& op : operations_)
         if (op->name == name) return op.get();
     return nullptr;
 }
 
-bool Behaviour::HasOperation(std::string_view name) const { return FindOperation(name) != nullptr; }
-
-bool Behaviour::Call(std::string_view name) {
-    if (const OperationSlot* op = FindOperation(name)) {
-        Run(*op);
-        return true;
-    }
-    Debug::LogError("\"" + this->name() + "\" has no operation \"" + std::string(name) + "\"");
+bool Behaviour::HasOperation(std::string_view name) const {
+    for (auto& op : operations_)
+        if (op->name == name) return true;
     return false;
 }
 
-void Behaviour::Run(const OperationSlot& op) {
-    // Held for the call: the operation may redefine itself, or unload the scene of
-    // this component (and so the slot) before an error line names them.
-    std::shared_ptr<const std::function<void()>> fn = op.fn;
-    if (!fn || !*fn) return;
+bool Behaviour::Call(std::string_view name) {
+    OperationSlot* op = FindOperation(name);
+    if (!op) {
+        Debug::LogError("\"" + this->name() + "\" has no operation \"" + std::string(name) + "\"");
+        return false;
+    }
+    // A button or a timeline calls from outside the frame: the operation may unload
+    // this component's scene at once.
     auto keep = weak_from_this().lock();
+    Run(*op);
+    return true;
+}
+
+void Behaviour::Run(OperationSlot& op) {
+    struct Running {
+        OperationSlot& op;
+        explicit Running(OperationSlot& o) : op(o) { ++op.running; }
+        ~Running() {
+            if (--op.running > 0 || !op.hasNext) return;
+            op.fn = std::move(op.next);
+            op.next = nullptr;
+            op.hasNext = false;
+        }
+    } running(op);
+    if (!op.fn) return;
     try {
-        (*fn)();
+        op.fn();
     } catch (const std::exception& e) {
         Debug::LogError("Exception in " + op.name + " of \"" + this->name() + "\": " + e.what());
     }
@@ -61,7 +82,7 @@ void Behaviour::Invoke(std::string_view name, float seconds) {
 
 void Behaviour::InvokeRepeating(std::string_view name, float seconds, float repeatRate) {
     // Resolved once here: the frames that run it only follow the pointer.
-    const OperationSlot* op = FindOperation(name);
+    OperationSlot* op = FindOperation(name);
     if (!op) {
         Debug::LogError("Invoke: \"" + this->name() + "\" has no operation \"" + std::string(name) + "\"");
         return;

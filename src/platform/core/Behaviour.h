@@ -20,8 +20,11 @@ public:
     // (a redefinition replaces the callable in place), so scheduled work holds it.
     struct OperationSlot {
         std::string name;
-        // Shared, so a call that redefines its own operation finishes the old one.
-        std::shared_ptr<const std::function<void()>> fn;
+        std::function<void()> fn;
+        // A redefinition made while the operation runs waits here until the call returns.
+        std::function<void()> next;
+        bool hasNext = false;
+        int running = 0;
     };
 
     ~Behaviour() override;
@@ -31,11 +34,9 @@ public:
     void Operation(std::string name, std::function<void()> fn);
     bool HasOperation(std::string_view name) const;
     // The registered operation of that name, or null.
-    const OperationSlot* FindOperation(std::string_view name) const;
+    OperationSlot* FindOperation(std::string_view name);
     // Runs an operation now; false (and an error line) when the name is unknown.
     bool Call(std::string_view name);
-    // Runs one of this component's own operations now; an exception is logged.
-    void Run(const OperationSlot& op);
 
     // Runs an own operation after `seconds` of scaled time; 0 means a later frame.
     void Invoke(std::string_view name, float seconds);
@@ -52,6 +53,12 @@ public:
     void StopAllCoroutines();
 
 private:
+    friend class Scheduler;
+    // Runs one of this component's own operations; an exception is logged. The caller
+    // keeps the component alive for the call: the frame loop frees nothing while a
+    // frame runs, and Call holds it.
+    void Run(OperationSlot& op);
+
     std::vector<std::unique_ptr<OperationSlot>> operations_;
 };
 

@@ -334,6 +334,7 @@ void Engine::Step(double realDt) {
     FlushDestroyed();
     ProcessSceneLoad();
     inFrame_ = false;
+    retiredScenes_.clear();
 }
 
 void Engine::RunFor(double seconds) {
@@ -360,6 +361,7 @@ void Engine::Shutdown() {
     for (auto& s : services_) s->Drain(deadline);
     DropPendingLoad();
     draining_.clear();  // waits for them: nothing may run past the engine
+    retiredScenes_.clear();
     UnloadActiveScene();
     TearDownScene(*persistent_);
     for (auto& s : services_) s->Shutdown();

@@ -62,6 +62,8 @@ struct EngineOptions {
 //  - A frame: starts, physics steps (FixedUpdate, then the world), Update, due
 //    invokes and sequences, LateUpdate, drawing, end-of-frame waits, then the
 //    destruction of what was destroyed during the frame, then a pending scene switch.
+//    Nothing is freed while the frame calls game code: a scene unloaded inside it
+//    is torn down at once and released when the frame ends.
 //  - Real time: the fixed headless frame runs flat out, except while platform work is
 //    out in the real world (RealWorldWorkPending): then it never lets simulated time
 //    run ahead of the real time passed since that work began.
@@ -204,6 +206,7 @@ private:
     std::map<int, SceneDef> sceneDefs_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
+    std::vector<std::unique_ptr<Scene>> retiredScenes_;  // unloaded during this frame
     Scene* buildTarget_ = nullptr;
     std::optional<PendingLoad> pendingLoad_;
     std::vector<std::future<void>> draining_;  // tasks of replaced loads, cancelled, left to finish

@@ -117,6 +117,13 @@ void Engine::UnloadActiveScene() {
     for (auto& s : services_) s->SceneUnloading(*active_);
     TearDownScene(*active_);
     active_->set_loaded(false);
+    // Unloaded from inside the frame (an operation loading a scene at once): its
+    // objects read as destroyed now, their memory goes when the frame ends, so the
+    // hook or operation that is running never runs on freed memory.
+    if (inFrame_) {
+        retiredScenes_.push_back(std::move(active_));
+        return;
+    }
     active_.reset();
 }
 

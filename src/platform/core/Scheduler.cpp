@@ -24,7 +24,7 @@ bool Alive(const std::weak_ptr<const Object>& alive, const Object* owner) {
 
 Scheduler::~Scheduler() { Clear(); }
 
-void Scheduler::AddInvoke(Behaviour* owner, const Behaviour::OperationSlot* op, double due, long long frame,
+void Scheduler::AddInvoke(Behaviour* owner, Behaviour::OperationSlot* op, double due, long long frame,
                           float repeatRate) {
     invokes_.push_back(InvokeEntry{owner, owner->weak_from_this(), op, due, frame, repeatRate});
 }
@@ -34,14 +34,19 @@ bool Scheduler::Pending(const InvokeEntry& e, const Behaviour* owner) {
     return e.owner == owner && !e.cancelled && !e.alive.expired();
 }
 
+void Scheduler::Cancel(InvokeEntry& e) {
+    e.cancelled = true;
+    anyCancelled_ = true;
+}
+
 void Scheduler::CancelInvokes(const Behaviour* owner) {
     for (auto& e : invokes_)
-        if (e.owner == owner) e.cancelled = true;
+        if (e.owner == owner) Cancel(e);
 }
 
 void Scheduler::CancelInvoke(const Behaviour* owner, std::string_view name) {
     for (auto& e : invokes_)
-        if (Pending(e, owner) && e.op->name == name) e.cancelled = true;
+        if (Pending(e, owner) && e.op->name == name) Cancel(e);
 }
 
 bool Scheduler::IsInvoking(const Behaviour* owner) const {
@@ -59,22 +64,24 @@ void Scheduler::RunDueInvokes(const TimeState& time) {
         InvokeEntry& e = invokes_[i];
         if (e.cancelled) continue;
         if (!Alive(e.alive, e.owner)) {
-            e.cancelled = true;
+            Cancel(e);
             continue;
         }
         if (time.frameCount <= e.frame || time.time + kTimeSlack < e.due) continue;
         Behaviour* owner = e.owner;
-        const Behaviour::OperationSlot* op = e.op;
+        Behaviour::OperationSlot* op = e.op;
         if (e.repeatRate < 0) {
-            e.cancelled = true;
+            Cancel(e);
         } else {
             e.due += e.repeatRate;
             e.frame = time.frameCount;
         }
         owner->Run(*op);  // may add invokes: `e` is not used after this
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& e) { return e.cancelled; }),
-                   invokes_.end());
+    // Repeating invokes that all stay need no pass over the list.
+    if (!anyCancelled_) return;
+    anyCancelled_ = false;
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
 }
 
 unsigned long long Scheduler::StartSequence(Behaviour* owner, Sequence::Handle handle) {

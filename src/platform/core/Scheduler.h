@@ -19,8 +19,7 @@ public:
     ~Scheduler();
 
     // `op` is one of owner's own operations; it lives as long as its owner.
-    void AddInvoke(Behaviour* owner, const Behaviour::OperationSlot* op, double due, long long frame,
-                   float repeatRate);
+    void AddInvoke(Behaviour* owner, Behaviour::OperationSlot* op, double due, long long frame, float repeatRate);
     void CancelInvokes(const Behaviour* owner);
     void CancelInvoke(const Behaviour* owner, std::string_view name);
     bool IsInvoking(const Behaviour* owner) const;
@@ -45,7 +44,7 @@ private:
     struct InvokeEntry {
         Behaviour* owner;
         std::weak_ptr<const Object> alive;
-        const Behaviour::OperationSlot* op;  // read only while `alive` holds
+        Behaviour::OperationSlot* op;  // read only while `alive` holds
         double due;
         long long frame;
         float repeatRate;  // < 0: once
@@ -73,8 +72,10 @@ private:
     void StopMatching(Match match);
     void Compact();
     static bool Pending(const InvokeEntry& e, const Behaviour* owner);
+    void Cancel(InvokeEntry& e);
 
     std::vector<InvokeEntry> invokes_;
+    bool anyCancelled_ = false;  // some entry waits to be erased
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
     std::vector<DestroyEntry> destroys_;
     unsigned long long lastSequenceId_ = 0;

@@ -151,3 +151,14 @@ TEST_F(ButtonTest, ABindingThatTearsTheSceneDownLetsTheOthersRunAndReport) {
     EXPECT_TRUE(UI::Press("Canvas/Panel/OkButton"));
     EXPECT_TRUE(Logged("a click binding failed: boom"));
 }
+
+TEST_F(ButtonTest, ABoundOperationThatTearsItsSceneDownAndThrowsIsReportedByName) {
+    ok->RemoveAllListeners();
+    menu->Operation("Leave", [this] {
+        engine().LoadSceneNow(99);  // the menu goes with the scene at once
+        throw std::runtime_error("left");
+    });
+    ok->Bind(menu, "Leave");
+    EXPECT_TRUE(UI::Press("Canvas/Panel/OkButton"));
+    EXPECT_TRUE(Logged("Exception in Leave of \"Menu\": left"));
+}
