@@ -21,12 +21,32 @@ std::string_view CanonicalCategory(std::string_view c) {
 constexpr std::array<std::string_view, 13> kKnownCategories = {
     "scene", "ui", "log", "analytics", "ads", "input", "prefs", "audio", "os", "timeline", "camera", "level", "nav",
 };
+
+// Length and first letter pick the one known category a name can be, so the check
+// asked on every text set makes a single comparison.
+constexpr unsigned HashSlot(std::string_view c) {
+    return (static_cast<unsigned>(c.size()) * 5u + static_cast<unsigned char>(c[0])) & 31u;
+}
+
+constexpr std::array<int8_t, 32> kCategoryBySlot = [] {
+    std::array<int8_t, 32> table{};
+    table.fill(-1);
+    for (size_t i = 0; i < kKnownCategories.size(); ++i) table[HashSlot(kKnownCategories[i])] = static_cast<int8_t>(i);
+    return table;
+}();
+
+constexpr bool EveryKnownCategoryHasItsOwnSlot() {
+    for (size_t i = 0; i < kKnownCategories.size(); ++i)
+        if (kCategoryBySlot[HashSlot(kKnownCategories[i])] != static_cast<int8_t>(i)) return false;
+    return true;
+}
+static_assert(EveryKnownCategoryHasItsOwnSlot(), "two known trace categories share a slot: change HashSlot");
 }  // namespace
 
 int Logger::KnownCategory(std::string_view canonical) {
-    for (size_t i = 0; i < kKnownCategories.size(); ++i)
-        if (kKnownCategories[i] == canonical) return static_cast<int>(i);
-    return -1;
+    if (canonical.empty()) return -1;
+    int candidate = kCategoryBySlot[HashSlot(canonical)];
+    return candidate >= 0 && kKnownCategories[static_cast<size_t>(candidate)] == canonical ? candidate : -1;
 }
 
 bool Logger::SwitchedOn(std::string_view canonical, uint32_t switches) const {
@@ -79,10 +99,7 @@ bool Logger::TraceEnabled(std::string_view category) const {
     return (switches & ~kCaptureBit) != 0 && SwitchedOn(CanonicalCategory(category), switches);
 }
 
-bool Logger::Wants(std::string_view category) const {
-    const uint32_t switches = switches_.load(std::memory_order_relaxed);
-    if (switches == 0) return false;
-    if (switches & kCaptureBit) return true;
+bool Logger::WantsSlow(std::string_view category, uint32_t switches) const {
     return SwitchedOn(CanonicalCategory(category), switches);
 }
 

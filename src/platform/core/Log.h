@@ -38,7 +38,12 @@ public:
     // True when a trace line of this category would be kept (enabled, or capturing):
     // callers skip building costly texts otherwise. Lock-free for the categories the
     // game writes, as it is asked on every text set and input event.
-    bool Wants(std::string_view category) const;
+    bool Wants(std::string_view category) const {
+        const uint32_t switches = switches_.load(std::memory_order_relaxed);
+        if (switches == 0) return false;
+        if (switches & kCaptureBit) return true;
+        return WantsSlow(category, switches);
+    }
 
     void SetClock(Clock clock);
     // Replaces the console writer; used by tests to capture everything.
@@ -60,6 +65,7 @@ private:
     static constexpr uint32_t kOtherBit = 1u << 31;    // some category outside the known ones
     static int KnownCategory(std::string_view canonical);
     bool SwitchedOn(std::string_view canonical, uint32_t switches) const;
+    bool WantsSlow(std::string_view category, uint32_t switches) const;
     void SetSwitch(uint32_t bit, bool on);
 
     void Emit(LogRecord record);
