@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +20,10 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/services/prefs/Prefs.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 
 using namespace fh;
 
@@ -34,6 +38,11 @@ struct Mover : Behaviour {
     void Update() override { distance += Time::deltaTime(); }
 };
 
+struct Ticker : Behaviour {
+    int ticks = 0;
+    Ticker() { Operation("Tick", [this] { ++ticks; }); }
+};
+
 std::filesystem::path BenchDir(const char* name) {
     auto dir = std::filesystem::temp_directory_path() / (std::string("farmhaul-bench-") + name);
     std::filesystem::remove_all(dir);
@@ -41,9 +50,10 @@ std::filesystem::path BenchDir(const char* name) {
     return dir;
 }
 
-std::unique_ptr<Engine> QuietEngine(const char* name) {
+std::unique_ptr<Engine> QuietEngine(const char* name, std::vector<std::string> trace = {}) {
     PlatformOptions o;
     o.engine.dataDir = BenchDir(name);
+    o.trace = std::move(trace);
     o.setupLog = [](Logger& l) { l.SetSink([](const LogRecord&) {}); };
     return CreateEngine(o);
 }
@@ -106,6 +116,105 @@ void BM_FrameVsRawCalls2000(benchmark::State& state) {
     Report(state, p, "engine", "raw");
 }
 BENCHMARK(BM_FrameVsRawCalls2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 2000 due invokes of components' own operations, run by the scheduler, against
+// calling the same 2000 callables directly.
+void BM_InvokesVsRawCalls2000(benchmark::State& state) {
+    auto engine = QuietEngine("invoke");
+    Scene& scene = engine->CreateEmptyScene();
+    std::vector<std::function<void()>> direct;
+    for (int i = 0; i < 2000; ++i) {
+        auto* t = scene.CreateGameObject("ticker" + std::to_string(i))->AddComponent<Ticker>();
+        t->InvokeRepeating("Tick", 0.0f, 0.0f);  // due every frame
+        direct.push_back([t] { ++t->ticks; });
+    }
+    TimeState time = engine->time();
+    auto invokes = [&] {
+        ++time.frameCount;
+        engine->scheduler().RunDueInvokes(time);
+    };
+    auto raw = [&] {
+        for (auto& f : direct) f();
+        benchmark::ClobberMemory();
+    };
+    Paired p;
+    for (auto _ : state) p = Interleave(40, 100, invokes, raw);
+    Report(state, p, "invokes", "raw");
+}
+BENCHMARK(BM_InvokesVsRawCalls2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A screen's answer button found by path in a scene of 2000 objects built before it
+// (so the whole scene is walked), against scanning the same objects' names in a flat
+// array and following the path below the match.
+void BM_UIFindVsRawScan2000(benchmark::State& state) {
+    auto engine = QuietEngine("find");
+    Scene& scene = engine->CreateEmptyScene();
+    std::vector<GameObject*> flat;
+    for (int i = 0; i < 2000; ++i) flat.push_back(scene.CreateGameObject("obj" + std::to_string(i)));
+    GameObject* canvas = scene.CreateGameObject("Canvas");
+    GameObject* panel = scene.CreateGameObject("TermsPanel", canvas->transform());
+    scene.CreateGameObject("AcceptButton", panel->transform());
+    flat.push_back(canvas);
+    auto find = [&] { benchmark::DoNotOptimize(UI::Find("Canvas/TermsPanel/AcceptButton")); };
+    auto raw = [&] {
+        Transform* found = nullptr;
+        for (GameObject* go : flat)
+            if (go->name() == "Canvas" && (found = go->transform()->Find("TermsPanel/AcceptButton"))) break;
+        benchmark::DoNotOptimize(found);
+    };
+    Paired p;
+    for (auto _ : state) p = Interleave(40, 20, find, raw);
+    Report(state, p, "find", "raw");
+}
+BENCHMARK(BM_UIFindVsRawScan2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 1000 checks of whether "ui" is traced (every text set and input event asks), with
+// tracing off (0) or another category on (1), against reading one atomic flag.
+void BM_TraceCheckVsAtomic1000(benchmark::State& state) {
+    auto engine = QuietEngine("trace", state.range(0) ? std::vector<std::string>{"scenes"} : std::vector<std::string>{});
+    std::atomic<uint32_t> flags{state.range(0) ? 1u : 0u};
+    auto check = [&] {
+        int on = 0;
+        for (int i = 0; i < 1000; ++i) on += Trace::Enabled("ui");
+        benchmark::DoNotOptimize(on);
+    };
+    auto raw = [&] {
+        int on = 0;
+        for (int i = 0; i < 1000; ++i) on += (flags.load(std::memory_order_relaxed) & 2u) != 0;
+        benchmark::DoNotOptimize(on);
+    };
+    Paired p;
+    for (auto _ : state) p = Interleave(40, 100, check, raw);
+    Report(state, p, "check", "atomic");
+}
+BENCHMARK(BM_TraceCheckVsAtomic1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 1000 sets of a text to what it already shows (a score written every frame), with
+// tracing off, against comparing the two strings.
+void BM_TextSetUnchangedVsCompare1000(benchmark::State& state) {
+    auto engine = QuietEngine("text");
+    Scene& scene = engine->CreateEmptyScene();
+    Text* text = scene.CreateGameObject("Score")->AddComponent<Text>();
+    text->set_text("120");
+    std::string shown = "120";
+    auto set = [&] {
+        for (int i = 0; i < 1000; ++i) text->set_text("120");
+        benchmark::ClobberMemory();
+    };
+    auto raw = [&] {
+        int same = 0;
+        for (int i = 0; i < 1000; ++i) {
+            std::string value = "120";
+            same += value == shown;
+            benchmark::DoNotOptimize(value);
+        }
+        benchmark::DoNotOptimize(same);
+    };
+    Paired p;
+    for (auto _ : state) p = Interleave(40, 100, set, raw);
+    Report(state, p, "set", "compare");
+}
+BENCHMARK(BM_TextSetUnchangedVsCompare1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The raw side of the store case: the same table, the same pragmas as the store's
 // connection, 50 keys upserted in one transaction.
