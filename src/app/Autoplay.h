@@ -22,9 +22,9 @@ private:
     void LookUpScreens(Engine& engine);
     void AnswerConsent(Engine& engine);
 
-    uint64_t lookedUpAt_ = 0;   // the scene activation the buttons were looked up in
-    Ref<GameObject> accept_;    // the consent screen's accept button, while it exists
-    double consentSeenAt_ = -1; // unscaled time the consent panel was first seen up
+    uint64_t lookedUpAt_ = 0;    // the scene activation the buttons were looked up in
+    Ref<GameObject> accept_;     // the consent screen's accept button, while it exists
+    double consentSeenAt_ = -1;  // unscaled time the consent panel was first seen up
 };
 
 }  // namespace fh::app
