@@ -103,7 +103,7 @@ using Field = Ref<GameObject> GameManager::*;
 // camera, the controls, and the driver who stood by it on foot.
 struct RigCase {
     const char* name;
-    void (GameManager::*switchTo)();
+    void (*switchTo)(GameManager&);
     Field vehicle, decoy, camera, driver, driverCamera, driverControls, controls;
 };
 
@@ -119,7 +119,7 @@ TEST_P(VehicleRigs, SwitchHandsTheRigToThePlayer) {
     for (Field hidden : {c.camera, c.controls}) (game->*hidden)->SetActive(false);
     (game->*c.vehicle)->GetComponent<Rigidbody>()->set_isKinematic(true);
 
-    (game->*c.switchTo)();
+    c.switchTo(*game);
     GameObject* vehicle = (game->*c.vehicle).get();
     EXPECT_EQ(Vehicle(), vehicle);
     EXPECT_TRUE(vehicle->activeSelf());
@@ -138,15 +138,15 @@ TEST_P(VehicleRigs, SwitchHandsTheRigToThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VehicleRigs,
-    ::testing::Values(RigCase{"Truck", &GameManager::SwitchToTruck, &GameManager::TruckPlayer,
+    ::testing::Values(RigCase{"Truck", [](GameManager& g) { g.SwitchToTruck(); }, &GameManager::TruckPlayer,
                               &GameManager::TruckDecoy, &GameManager::TruckCamera, &GameManager::TruckDriverPlayer,
                               &GameManager::TruckDriverCamera, &GameManager::TruckDriverPlayerControls,
                               &GameManager::TruckControls},
-                      RigCase{"BigTruck", &GameManager::SwitchToBigTruck, &GameManager::BigTruckPlayer,
+                      RigCase{"BigTruck", [](GameManager& g) { g.SwitchToBigTruck(); }, &GameManager::BigTruckPlayer,
                               &GameManager::BigTruckDecoy, &GameManager::BigTruckCamera,
                               &GameManager::BigTruckDriverPlayer, &GameManager::BigTruckDriverCamera,
                               &GameManager::BigTruckDriverPlayerControls, &GameManager::BigTruckControls},
-                      RigCase{"Helicopter", &GameManager::SwitchToHelicopter, &GameManager::HelicopterPlayer,
+                      RigCase{"Helicopter", [](GameManager& g) { g.SwitchToHelicopter(); }, &GameManager::HelicopterPlayer,
                               &GameManager::HelicopterDecoy, &GameManager::HelicopterCamera,
                               &GameManager::HelicopterPilotPlayer, &GameManager::HelicopterPilotCamera,
                               &GameManager::HelicopterPilotPlayerControls, &GameManager::HelicopterControls}),

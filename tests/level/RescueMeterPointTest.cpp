@@ -9,7 +9,7 @@ namespace {
 // the vehicle is frozen and whether a full meter lowers the back door.
 struct MeterCase {
     const char* name;
-    void (QuestManager::*place)();
+    void (*place)(QuestManager&);  // none: the start sequence places the pick-up point
     Ref<GameObject> QuestManager::*volume;
     bool freezes;
     bool lowersBackDoor;
@@ -42,7 +42,7 @@ protected:
         LoadLevel({{0, 0, 1}});
         RunStartSequence();
         const MeterCase& c = GetParam();
-        if (c.place != &QuestManager::PlacePickUpPoint) (quests->*c.place)();
+        if (c.place) c.place(*quests);
         GameObject* point = (quests->*c.volume).get();
         EXPECT_TRUE(point->activeSelf());
         return point;
@@ -100,9 +100,9 @@ TEST_P(RescueMeterPointTest, LeavingEmptiesTheMeterAndHidingMakesThePointReadyAg
 
 INSTANTIATE_TEST_SUITE_P(
     Points, RescueMeterPointTest,
-    ::testing::Values(MeterCase{"PickUp", &QuestManager::PlacePickUpPoint, &QuestManager::PickUpPoint, true, true},
-                      MeterCase{"DropOff", &QuestManager::PlaceDropOffPoint, &QuestManager::DropOffPoint, true, true},
-                      MeterCase{"Delivery", &QuestManager::PlaceDeliveryPoint, &QuestManager::DeliveryPoint, false,
+    ::testing::Values(MeterCase{"PickUp", nullptr, &QuestManager::PickUpPoint, true, true},
+                      MeterCase{"DropOff", [](QuestManager& q) { q.PlaceDropOffPoint(); }, &QuestManager::DropOffPoint, true, true},
+                      MeterCase{"Delivery", [](QuestManager& q) { q.PlaceDeliveryPoint(); }, &QuestManager::DeliveryPoint, false,
                                 false}),
     [](const ::testing::TestParamInfo<MeterCase>& info) { return std::string(info.param.name); });
 
