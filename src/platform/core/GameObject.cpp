@@ -26,7 +26,10 @@ void GameObject::set_layer(int layer) {
         Debug::LogError("set_layer: layer " + std::to_string(layer) + " of \"" + name() + "\" is outside 0..31");
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    // Adapters mirror the layer (physics pairs by it) and learn of it like of a move.
+    if (transform_) transform_->NotifyLayerChanged();
 }
 
 std::string GameObject::HierarchyPath() const {

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TransformWatcher.h"
 
 namespace fh {
 
@@ -17,6 +18,51 @@ void RejectNonFinite(const Transform& t, const char* what) {
     Debug::LogError(std::string("Transform of \"") + t.gameObject()->name() + "\": ignored a non-finite " + what);
 }
 }  // namespace
+
+Transform::~Transform() {
+    for (TransformWatcher* w : watchers_) w->watched_ = nullptr;
+}
+
+void Transform::InvalidateSubtree() {
+    stale_ = true;
+    unseen_ = true;
+    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->Tell();
+    for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::Refresh() const {
+    const Vector3 sx = localRotation_ * Vector3{localScale_.x, 0, 0};
+    const Vector3 sy = localRotation_ * Vector3{0, localScale_.y, 0};
+    const Vector3 sz = localRotation_ * Vector3{0, 0, localScale_.z};
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        axisX_ = sx, axisY_ = sy, axisZ_ = sz;
+        worldVersion_ = localVersion_;
+        stale_ = false;
+        return;
+    }
+    const Transform& p = parent_->Fresh();
+    auto turn = [&p](Vector3 d) { return p.axisX_ * d.x + p.axisY_ * d.y + p.axisZ_ * d.z; };
+    worldPosition_ = p.worldPosition_ + turn(localPosition_);
+    worldRotation_ = p.worldRotation_ * localRotation_;
+    worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
+    axisX_ = turn(sx), axisY_ = turn(sy), axisZ_ = turn(sz);
+    worldVersion_ = p.worldVersion_ + localVersion_;
+    stale_ = false;
+}
+
+void Transform::NotifyLayerChanged() {
+    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnLayerChanged();
+}
+
+void Transform::AddWatcher(TransformWatcher& w) {
+    watchers_.push_back(&w);
+    MarkSeen();
+}
+
+void Transform::RemoveWatcher(TransformWatcher& w) { std::erase(watchers_, &w); }
 
 void Transform::set_localPosition(Vector3 p) {
     if (!Finite(p)) return RejectNonFinite(*this, "position");
@@ -36,10 +82,6 @@ void Transform::set_localScale(Vector3 s) {
     Touch();
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
 void Transform::set_position(Vector3 p) {
     if (!Finite(p)) return RejectNonFinite(*this, "position");
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -55,15 +97,6 @@ void Transform::set_rotation(Quaternion q) {
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     set_position(p);
     set_rotation(q);
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -116,6 +149,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -138,6 +172,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     DetachFromParent();
     parent_ = newParent;
+    Touch();  // nothing below may read world values cached under the old parent
     if (newParent) {
         newParent->children_.push_back(this);
         if (newParent->gameObject()->scene() != gameObject()->scene())
@@ -215,7 +250,5 @@ bool Transform::IsChildOf(const Transform* other) const {
         if (t == other) return true;
     return false;
 }
-
-uint64_t Transform::version() const { return localVersion_ + (parent_ ? parent_->version() : 0); }
 
 }  // namespace fh

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace fh {
 
@@ -22,6 +23,20 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (world_) world_->RemoveCollider(*this);
+}
+
+void Collider::OnTransformChanged() {
+    if (body_)
+        body_->NeedSync();
+    else if (world_)
+        world_->StaticMoved(*this);
+}
+
+void Collider::OnLayerChanged() {
+    if (body_)
+        body_->LayerChanged();
+    else
+        OnTransformChanged();
 }
 
 void Collider::set_isTrigger(bool on) {

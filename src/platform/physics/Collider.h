@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Bounds.h"
+#include "platform/core/TransformWatcher.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -22,7 +23,7 @@ class Rigidbody;
 //
 // Life cycle: OnEnable joins the physics world, OnDisable leaves it; leaving ends
 // the collider's overlaps without an exit callback.
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
 public:
     ~Collider() override;
 
@@ -71,6 +72,13 @@ private:
     btCollisionObject& EnsureObject();
     // World placement of the shape: the object's rotation, at its scaled centre.
     void ShapePose(Vector3& position, Quaternion& rotation) const;
+    // A static collider, or a part on a child of its body, follows its own
+    // transform's moves (and its object's layer); one on the body's object needs
+    // no watch of its own.
+    void OnTransformChanged() override;
+    void OnLayerChanged() override;
+    void FollowTransform(bool on) { Watch(on ? transform() : nullptr); }
+    void MarkMoveSeen() { Acknowledge(); }
 
     PhysicsWorld* world_ = nullptr;  // set while registered
     Rigidbody* body_ = nullptr;      // attached body while registered
@@ -82,6 +90,7 @@ private:
     bool inBullet_ = false;       // own object is in the Bullet world
     int layerInWorld_ = 0;        // layer the own object was inserted with
     int staticSlot_ = -1;         // index in the world's list of static colliders
+    bool staticQueued_ = false;   // in the world's list of moved static colliders
     uint64_t relVersion_ = 0;     // attached: version relative to the body at its last build
     // Attached trigger: placement relative to the body's centre of mass.
     Vector3 localPosition_{};

@@ -220,6 +220,7 @@ void PhysicsWorld::Shutdown() {
             for (Collider* c : *list) {
                 c->world_ = nullptr;
                 c->body_ = nullptr;
+                c->FollowTransform(false);
             }
         b.solids_.clear();
         b.triggers_.clear();
@@ -318,13 +319,23 @@ void PhysicsWorld::MakeStatic(Collider& c) {
     c.EnsureShape();
     c.staticSlot_ = static_cast<int>(statics_.size());
     statics_.push_back(StaticEntry{&c, c.transform(), c.gameObject(), c.transform()->version()});
+    c.FollowTransform(true);
     if (c.hasShape()) InsertOwnObject(c);
+}
+
+void PhysicsWorld::StaticMoved(Collider& c) {
+    if (c.staticSlot_ < 0 || c.staticQueued_) return;
+    c.staticQueued_ = true;
+    movedStatics_.push_back(&c);
 }
 
 void PhysicsWorld::ReleaseStatic(Collider& c) {
     ExtractOwnObject(c);
     int slot = c.staticSlot_;
     if (slot < 0) return;
+    c.FollowTransform(false);
+    if (c.staticQueued_) std::erase(movedStatics_, &c);
+    c.staticQueued_ = false;
     c.staticSlot_ = -1;
     if (slot != static_cast<int>(statics_.size()) - 1) {
         statics_[static_cast<size_t>(slot)] = statics_.back();
@@ -387,9 +398,12 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
         ExtractOwnObject(*c);
         b.Attach(*c);
     }
+    if (!b.kinematic_) AddDynamic(b);
+    b.Watch(b.transform_);
     b.dirty_ = false;
     b.MarkDirty();
     b.ApplyMassAndFlags();
+    QueueBody(b);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
@@ -412,6 +426,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
         bodies_.pop_back();
     }
     dirtyBodies_.erase(std::remove(dirtyBodies_.begin(), dirtyBodies_.end(), &b), dirtyBodies_.end());
+    RemoveDynamic(b);
+    if (b.queued_) std::erase(queuedBodies_, &b);
+    b.queued_ = false;
+    b.syncPending_ = false;
+    b.Watch(nullptr);
     b.slot_ = -1;
     b.id_ = 0;
     b.world_ = nullptr;
@@ -421,6 +440,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     for (Collider* c : colliders) {
         tracker_.Forget(*c);
         c->body_ = nullptr;
+        c->FollowTransform(false);
         ExtractOwnObject(*c);
         // A collider that is about to be disabled with its object waits for that;
         // one that stays goes to the next body up, or becomes static.
@@ -434,6 +454,36 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& b) { dirtyBodies_.push_back(&b); }
+
+void PhysicsWorld::BodyKindChanged(Rigidbody& b) {
+    if (b.world_ != this) return;
+    if (b.kinematic_)
+        RemoveDynamic(b);
+    else
+        AddDynamic(b);
+    QueueBody(b);
+}
+
+void PhysicsWorld::QueueBody(Rigidbody& b) {
+    if (b.world_ != this || b.queued_ || !b.kinematic_) return;
+    b.queued_ = true;
+    queuedBodies_.push_back(&b);
+}
+
+void PhysicsWorld::AddDynamic(Rigidbody& b) {
+    if (b.dynamicSlot_ >= 0) return;
+    b.dynamicSlot_ = static_cast<int>(dynamicBodies_.size());
+    dynamicBodies_.push_back(&b);
+}
+
+void PhysicsWorld::RemoveDynamic(Rigidbody& b) {
+    const int slot = b.dynamicSlot_;
+    if (slot < 0 || slot >= static_cast<int>(dynamicBodies_.size())) return;
+    dynamicBodies_[static_cast<size_t>(slot)] = dynamicBodies_.back();
+    dynamicBodies_[static_cast<size_t>(slot)]->dynamicSlot_ = slot;
+    dynamicBodies_.pop_back();
+    b.dynamicSlot_ = -1;
+}
 
 void PhysicsWorld::InsertBody(Rigidbody& b) {
     if (b.inBullet_) return;
@@ -494,32 +544,51 @@ void PhysicsWorld::Flush() {
 
 // ---- stepping ---------------------------------------------------------------------
 
-void PhysicsWorld::SyncStatics() {
-    for (StaticEntry& e : statics_) {
-        Collider& c = *e.collider;
-        const uint64_t version = e.transform->version();
-        const int layer = e.object->layer();
-        if (version == e.version && layer == c.layerInWorld_) continue;
-        e.version = version;
-        if (c.ShapeIsStale() || layer != c.layerInWorld_) {
-            RebuildStatic(c);
-            continue;
-        }
-        if (!c.inBullet_) continue;
-        Vector3 p;
-        Quaternion q;
-        c.ShapePose(p, q);
-        c.object_->setWorldTransform(bt::Pose(p, q));
-        bt_->world.updateSingleAabb(c.object_.get());
+void PhysicsWorld::SyncStatic(StaticEntry& e) {
+    Collider& c = *e.collider;
+    const uint64_t version = e.transform->version();
+    const int layer = e.object->layer();
+    if (version == e.version && layer == c.layerInWorld_) return;
+    e.version = version;
+    if (c.ShapeIsStale() || layer != c.layerInWorld_) {
+        RebuildStatic(c);
+        return;
     }
+    if (!c.inBullet_) return;
+    Vector3 p;
+    Quaternion q;
+    c.ShapePose(p, q);
+    c.object_->setWorldTransform(bt::Pose(p, q));
+    bt_->world.updateSingleAabb(c.object_.get());
+}
+
+void PhysicsWorld::SyncMovedStatics() {
+    for (size_t i = 0; i < movedStatics_.size(); ++i) {
+        Collider& c = *movedStatics_[i];
+        c.staticQueued_ = false;
+        c.MarkMoveSeen();
+        SyncStatic(statics_[static_cast<size_t>(c.staticSlot_)]);
+    }
+    movedStatics_.clear();
+}
+
+void PhysicsWorld::VisitQueuedBodies(float dt) {
+    // A queued body that turned dynamic meanwhile gets its visit in the dynamic pass.
+    for (size_t i = 0; i < queuedBodies_.size(); ++i) {
+        Rigidbody* b = queuedBodies_[i];
+        b->queued_ = false;
+        if (b->kinematic_ && b->PreStep(dt)) movedBodies_.push_back(b);
+    }
+    queuedBodies_.clear();
 }
 
 void PhysicsWorld::PreStep(float dt) {
     // Kinematic bodies that only follow their transforms need no visit after the step.
     movedBodies_.clear();
-    for (size_t i = 0; i < bodies_.size(); ++i)
-        if (bodies_[i]->PreStep(dt)) movedBodies_.push_back(bodies_[i]);
-    SyncStatics();
+    VisitQueuedBodies(dt);
+    for (Rigidbody* b : dynamicBodies_)
+        if (b->PreStep(dt)) movedBodies_.push_back(b);
+    SyncMovedStatics();
     for (size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->SyncBeforeStep(dt);
 }
 
@@ -529,7 +598,7 @@ void PhysicsWorld::SyncTransforms() {
         bodies_[i]->SyncFromTransform();
         bodies_[i]->PlaceTriggers();
     }
-    SyncStatics();
+    for (StaticEntry& e : statics_) SyncStatic(e);
     bt_->world.updateAabbs();
 }
 

@@ -30,6 +30,8 @@ class VehicleController;
 // One step: push what code moved (kinematic bodies and static colliders whose
 // transform changed, teleported dynamic bodies), step Bullet, write dynamic
 // bodies back to their transforms, then deliver trigger and collision callbacks.
+// Moves are learnt from the transforms' change notices: a step visits every
+// dynamic body, and only the kinematic bodies and static colliders that moved.
 class PhysicsWorld final : public EngineService {
 public:
     explicit PhysicsWorld(Vector3 gravity = {0.0f, -9.81f, 0.0f});
@@ -80,6 +82,9 @@ public:
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
     void BodyChanged(Rigidbody& b);     // rebuilt before the next step or query
+    void BodyKindChanged(Rigidbody& b); // turned kinematic or dynamic
+    void QueueBody(Rigidbody& b);       // a kinematic body to visit in the next step
+    void StaticMoved(Collider& c);      // a static collider's transform or layer changed
     void AddVehicle(VehicleController& v);
     void RemoveVehicle(VehicleController& v);
     // Applies pending rebuilds; every step and query starts with it.
@@ -102,7 +107,11 @@ private:
     Rigidbody* BodyFor(const Collider& c) const;
     void RefilterAll();
     void PreStep(float dt);
-    void SyncStatics();
+    void VisitQueuedBodies(float dt);
+    void SyncStatic(StaticEntry& e);
+    void SyncMovedStatics();
+    void AddDynamic(Rigidbody& b);
+    void RemoveDynamic(Rigidbody& b);
     void CollectContacts();
     void DispatchContacts();
     bool Deliver(const ContactTracker::Event& e, bool sideA);
@@ -117,9 +126,12 @@ private:
     Vector3 gravity_;
     uint32_t collides_[32];
     std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> dynamicBodies_;  // visited every step
+    std::vector<Rigidbody*> queuedBodies_;   // kinematic bodies moved since the last step
     std::vector<Rigidbody*> dirtyBodies_;
     std::vector<Rigidbody*> movedBodies_;  // written back after the current step
     std::vector<StaticEntry> statics_;
+    std::vector<Collider*> movedStatics_;
     std::vector<VehicleController*> vehicles_;
     ContactTracker tracker_;
     std::vector<ContactTracker::Event> events_;

@@ -78,6 +78,24 @@ void Rigidbody::MarkDirty() {
     if (world_) world_->BodyChanged(*this);
 }
 
+void Rigidbody::QueueVisit() {
+    if (world_) world_->QueueBody(*this);
+}
+
+bool Rigidbody::TakeSync() {
+    if (!syncPending_) return false;
+    syncPending_ = false;
+    Acknowledge();
+    // Only parts on child objects watch their transforms (Rebuild counts them).
+    if (hasChildParts_) AcknowledgeParts();
+    return true;
+}
+
+void Rigidbody::AcknowledgeParts() {
+    for (const auto* list : {&solids_, &triggers_})
+        for (Collider* c : *list) c->MarkMoveSeen();
+}
+
 // ---- properties -------------------------------------------------------------
 
 void Rigidbody::set_mass(float kg) {
@@ -101,7 +119,9 @@ void Rigidbody::set_isKinematic(bool on) {
     // The body changes broadphase group, so it leaves and joins the Bullet world.
     if (inBullet_) world_->ExtractBody(*this);
     ApplyMassAndFlags();
-    if (world_) MarkDirty();
+    if (!world_) return;
+    world_->BodyKindChanged(*this);
+    MarkDirty();
 }
 
 void Rigidbody::set_useGravity(bool on) {
@@ -203,6 +223,7 @@ void Rigidbody::MovePosition(Vector3 p) {
     if (!CheckFinite(p, "move target")) return;
     movePosition_ = p;
     movePositionQueued_ = true;
+    QueueVisit();
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
@@ -212,6 +233,7 @@ void Rigidbody::MoveRotation(Quaternion q) {
     }
     moveRotation_ = q.normalized();
     moveRotationQueued_ = true;
+    QueueVisit();
 }
 
 void Rigidbody::Teleport(Vector3 p, Quaternion q) {
@@ -332,6 +354,7 @@ void Rigidbody::SetKeepAwake(bool on) {
 
 void Rigidbody::Attach(Collider& c) {
     c.body_ = this;
+    c.FollowTransform(c.transform() != transform());
     (c.isTrigger() ? triggers_ : solids_).push_back(&c);
     MarkDirty();
 }
@@ -347,6 +370,7 @@ void Rigidbody::Detach(Collider& c) {
     auto& list = c.isTrigger() ? triggers_ : solids_;
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());
     c.body_ = nullptr;
+    c.FollowTransform(false);
     MarkDirty();
 }
 
@@ -408,6 +432,11 @@ void Rigidbody::Rebuild() {
     childColliders_.clear();
 
     Transform* t = transform();
+    // Everything is read afresh below: the moves told so far are seen.
+    syncPending_ = false;
+    relayerPending_ = false;  // inserted below with the layers of now
+    Acknowledge();
+    AcknowledgeParts();
     const uint64_t version = t->version();
     builtScale_ = t->lossyScale();
     hasChildParts_ = false;
@@ -484,16 +513,9 @@ void Rigidbody::Rebuild() {
     world_->InsertBody(*this);
 }
 
-namespace {
-// Root objects (most bodies) need no walk up the hierarchy.
-Vector3 WorldScale(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
-Vector3 WorldPosition(const Transform& t) { return t.parent() ? t.position() : t.localPosition(); }
-Quaternion WorldRotation(const Transform& t) { return t.parent() ? t.rotation() : t.localRotation(); }
-}  // namespace
-
 bool Rigidbody::CollidersMoved(uint64_t version) const {
     // Colliders on the body's own object only change with its scale.
-    if (WorldScale(*transform_) != builtScale_) return true;
+    if (transform_->lossyScale() != builtScale_) return true;
     if (!hasChildParts_) return false;
     auto moved = [&](const Collider* c) {
         const Transform* ct = c->transform();
@@ -503,17 +525,20 @@ bool Rigidbody::CollidersMoved(uint64_t version) const {
     return std::any_of(solids_.begin(), solids_.end(), moved) || std::any_of(triggers_.begin(), triggers_.end(), moved);
 }
 
-void Rigidbody::SyncFromTransform() {
-    Transform* t = transform_;
+void Rigidbody::Relayer() {
+    relayerPending_ = false;
     // Triggers are Bullet objects of their own and pair by their own object's layer.
     bool relayer = gameObject()->layer() != layerInWorld_;
     for (size_t i = 0; i < triggers_.size() && !relayer; ++i)
         relayer = triggers_[i]->inBullet_ && triggers_[i]->gameObject()->layer() != triggers_[i]->layerInWorld_;
-    if (relayer) {
-        world_->ExtractBody(*this);
-        world_->InsertBody(*this);
-    }
-    const uint64_t version = t->version();
+    if (!relayer) return;
+    world_->ExtractBody(*this);
+    world_->InsertBody(*this);
+}
+
+void Rigidbody::SyncFromTransform() {
+    if (relayerPending_) Relayer();
+    const uint64_t version = transform_->version();
     const bool bodyMoved = version != syncedVersion_;
     // Colliders on children can move on their own while the body stands still.
     if (!bodyMoved && !hasChildParts_) return;
@@ -521,9 +546,13 @@ void Rigidbody::SyncFromTransform() {
         Rebuild();
         return;
     }
-    if (!bodyMoved) return;
-    const Vector3 p = WorldPosition(*t);
-    const Quaternion q = WorldRotation(*t);
+    if (bodyMoved) PushPlacement(version);
+}
+
+void Rigidbody::PushPlacement(uint64_t version) {
+    const Transform& t = *transform_;
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
     btTransform w = body_->getWorldTransform();
     const btVector3 before = w.getOrigin();
     // Traffic mostly drives straight on: rebuild the basis only when the rotation changed.
@@ -543,23 +572,24 @@ void Rigidbody::SyncFromTransform() {
     syncedVersion_ = version;
 }
 
+bool Rigidbody::MoveToQueued() {
+    Vector3 p = movePositionQueued_ ? movePosition_ : position();
+    Quaternion q = moveRotationQueued_ ? moveRotation_ : rotation();
+    btTransform w = bt::PoseAt(p, q, com_);
+    body_->setWorldTransform(w);
+    pushedRotationValid_ = false;
+    if (!kinematic_) {
+        body_->setInterpolationWorldTransform(w);
+        body_->activate();
+    }
+    movePositionQueued_ = moveRotationQueued_ = false;
+    return true;
+}
+
 bool Rigidbody::PreStep(float dt) {
     if (dt != dampingDt_) ApplyDamping(dt);
-    SyncFromTransform();
-    moved_ = false;
-    if (movePositionQueued_ || moveRotationQueued_) {
-        Vector3 p = movePositionQueued_ ? movePosition_ : position();
-        Quaternion q = moveRotationQueued_ ? moveRotation_ : rotation();
-        btTransform w = bt::PoseAt(p, q, com_);
-        body_->setWorldTransform(w);
-        pushedRotationValid_ = false;
-        if (!kinematic_) {
-            body_->setInterpolationWorldTransform(w);
-            body_->activate();
-        }
-        movePositionQueued_ = moveRotationQueued_ = false;
-        moved_ = true;
-    }
+    if (TakeSync()) SyncFromTransform();
+    moved_ = ApplyQueuedMove();
     if (!triggers_.empty()) PlaceTriggers();
     if (kinematic_) return moved_;
     preVelocity_ = bt::FromBt(body_->getLinearVelocity());

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/TransformWatcher.h"
 
 class btCollisionShape;
 class btCompoundShape;
@@ -52,7 +53,7 @@ constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints bits) {
 // writes its placement to its transform after each physics step; moving the
 // transform from code teleports it. A kinematic body stays where its transform
 // (or MovePosition) puts it and pushes dynamic bodies out of the way.
-class Rigidbody final : public Component {
+class Rigidbody final : public Component, private TransformWatcher {
 public:
     Rigidbody();
     ~Rigidbody() override;
@@ -121,6 +122,22 @@ private:
     bool inWorld() const { return world_ != nullptr; }
     bool CheckFinite(Vector3 v, const char* what) const;
     void MarkDirty();
+    // The body's transform, a parent's or a part's moved (or a layer changed): the
+    // next step pushes the body; the world visits a kinematic body only then.
+    void OnTransformChanged() override { NeedSync(); }
+    void OnLayerChanged() override { LayerChanged(); }
+    void NeedSync() {
+        syncPending_ = true;
+        QueueVisit();
+    }
+    void LayerChanged() {
+        relayerPending_ = true;
+        NeedSync();
+    }
+    void QueueVisit();
+    // True once after NeedSync; marks the body's and its parts' changes seen.
+    bool TakeSync();
+    void AcknowledgeParts();
     // World side.
     void Attach(Collider& c);
     void Detach(Collider& c);
@@ -133,6 +150,10 @@ private:
     void SyncFromTransform();
     // True when the step may move the body, so PostStep has to write it back.
     bool PreStep(float dt);
+    bool ApplyQueuedMove() { return (movePositionQueued_ || moveRotationQueued_) && MoveToQueued(); }
+    bool MoveToQueued();
+    void Relayer();
+    void PushPlacement(uint64_t version);
     void PostStep();
     void PlaceTriggers();
     void Teleport(Vector3 p, Quaternion q);
@@ -150,6 +171,10 @@ private:
     PhysicsWorld* world_ = nullptr;
     Transform* transform_ = nullptr;          // cached while registered
     int slot_ = -1;                           // index in the world's body list
+    int dynamicSlot_ = -1;                    // index in the world's dynamic body list
+    bool queued_ = false;                     // in the world's list of bodies to visit
+    bool syncPending_ = false;                // moved by code since the last push
+    bool relayerPending_ = false;             // its or a trigger's object changed layer
     int id_ = 0;                              // same-body filter id while registered
     int layerInWorld_ = 0;
     bool inBullet_ = false;
