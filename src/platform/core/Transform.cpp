@@ -20,13 +20,14 @@ void RejectNonFinite(const Transform& t, const char* what) {
 }  // namespace
 
 Transform::~Transform() {
-    for (TransformWatcher* w : watchers_) w->watched_ = nullptr;
+    if (watcher_) watcher_->watched_ = nullptr;
+    for (TransformWatcher* w : moreWatchers_) w->watched_ = nullptr;
 }
 
 void Transform::InvalidateSubtree() {
     stale_ = true;
     unseen_ = true;
-    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->Tell();
+    TellWatchers();
     for (Transform* child : children_) child->Invalidate();
 }
 
@@ -53,16 +54,35 @@ void Transform::Refresh() const {
     stale_ = false;
 }
 
+void Transform::TellWatchers() {
+    // Watchers only record the change (they do not watch or unwatch from here).
+    if (watcher_) watcher_->Tell();
+    for (TransformWatcher* w : moreWatchers_) w->Tell();
+}
+
 void Transform::NotifyLayerChanged() {
-    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnLayerChanged();
+    if (watcher_) watcher_->OnLayerChanged();
+    for (TransformWatcher* w : moreWatchers_) w->OnLayerChanged();
 }
 
 void Transform::AddWatcher(TransformWatcher& w) {
-    watchers_.push_back(&w);
+    if (!watcher_)
+        watcher_ = &w;
+    else
+        moreWatchers_.push_back(&w);
     MarkSeen();
 }
 
-void Transform::RemoveWatcher(TransformWatcher& w) { std::erase(watchers_, &w); }
+void Transform::RemoveWatcher(TransformWatcher& w) {
+    if (watcher_ != &w) {
+        std::erase(moreWatchers_, &w);
+        return;
+    }
+    watcher_ = nullptr;
+    if (moreWatchers_.empty()) return;
+    watcher_ = moreWatchers_.back();
+    moreWatchers_.pop_back();
+}
 
 void Transform::set_localPosition(Vector3 p) {
     if (!Finite(p)) return RejectNonFinite(*this, "position");

@@ -109,6 +109,7 @@ private:
     void DetachFromParent();
     void AddWatcher(TransformWatcher& w);
     void RemoveWatcher(TransformWatcher& w);
+    void TellWatchers();
     // A watcher here acknowledged: this transform and those above it tell again.
     void MarkSeen() {
         for (Transform* t = this; t && t->unseen_; t = t->parent_) t->unseen_ = false;
@@ -120,7 +121,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t localVersion_ = 1;
-    std::vector<TransformWatcher*> watchers_;
+    // Most watched transforms have one watcher: it sits inline, the rest aside.
+    TransformWatcher* watcher_ = nullptr;
+    std::vector<TransformWatcher*> moreWatchers_;
 
     // Cached world values, valid while !stale_. A stale transform has only stale
     // transforms below it, so marking a subtree stops at one that is stale and

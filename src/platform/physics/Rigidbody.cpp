@@ -514,7 +514,6 @@ void Rigidbody::Rebuild() {
 }
 
 bool Rigidbody::CollidersMoved(uint64_t version) const {
-    // Colliders on the body's own object only change with its scale.
     if (transform_->lossyScale() != builtScale_) return true;
     if (!hasChildParts_) return false;
     auto moved = [&](const Collider* c) {
@@ -542,7 +541,9 @@ void Rigidbody::SyncFromTransform() {
     const bool bodyMoved = version != syncedVersion_;
     // Colliders on children can move on their own while the body stands still.
     if (!bodyMoved && !hasChildParts_) return;
-    if (CollidersMoved(version)) {
+    // Colliders on the body's own object only change with its scale.
+    const bool partsMayHaveMoved = hasChildParts_ || transform_->lossyScale() != builtScale_;
+    if (partsMayHaveMoved && CollidersMoved(version)) {
         Rebuild();
         return;
     }
@@ -551,9 +552,9 @@ void Rigidbody::SyncFromTransform() {
 
 void Rigidbody::PushPlacement(uint64_t version) {
     const Transform& t = *transform_;
-    const Vector3 p = t.position();
     const Quaternion q = t.rotation();
-    btTransform w = body_->getWorldTransform();
+    // Edited in place: traffic pushes hundreds of these every step.
+    btTransform& w = body_->getWorldTransform();
     const btVector3 before = w.getOrigin();
     // Traffic mostly drives straight on: rebuild the basis only when the rotation changed.
     if (!(pushedRotationValid_ && q.x == pushedRotation_.x && q.y == pushedRotation_.y && q.z == pushedRotation_.z &&
@@ -562,14 +563,15 @@ void Rigidbody::PushPlacement(uint64_t version) {
         pushedRotation_ = q;
         pushedRotationValid_ = kinematic_;
     }
-    w.setOrigin(bt::ToBt(p));
-    if (com_.x != 0 || com_.y != 0 || com_.z != 0) w.getOrigin() += w.getBasis() * bt::ToBt(com_);
-    const bool jumped = (w.getOrigin() - before).length2() > kTeleportDistance * kTeleportDistance;
-    body_->setWorldTransform(w);
-    // A kinematic body keeps its previous placement for Bullet to derive its velocity.
-    if (!kinematic_ || jumped) body_->setInterpolationWorldTransform(w);
-    if (!kinematic_) body_->activate();
+    btVector3 origin = bt::ToBt(t.position());
+    if (com_.x != 0 || com_.y != 0 || com_.z != 0) origin += w.getBasis() * bt::ToBt(com_);
+    w.setOrigin(origin);
     syncedVersion_ = version;
+    // A kinematic body keeps its previous placement for Bullet to derive its velocity.
+    const bool jumped = (origin - before).length2() > kTeleportDistance * kTeleportDistance;
+    if (kinematic_ && !jumped) return;
+    body_->setInterpolationWorldTransform(w);
+    if (!kinematic_) body_->activate();
 }
 
 bool Rigidbody::MoveToQueued() {

@@ -162,48 +162,50 @@ private:
     Vector3 ContactVelocity(Vector3 worldPoint) const;
     void SetKeepAwake(bool on);
 
-    std::unique_ptr<btEmptyShape> emptyShape_;
-    std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btRigidBody> body_;
-    std::vector<Collider*> solids_;           // attached non-trigger colliders
-    std::vector<Collider*> triggers_;         // attached triggers (own Bullet objects)
-    std::vector<Collider*> childColliders_;   // collider of each part of the current shape
+    // Read on every visit of a moved body (hundreds per step with traffic): together.
     PhysicsWorld* world_ = nullptr;
     Transform* transform_ = nullptr;          // cached while registered
-    int slot_ = -1;                           // index in the world's body list
-    int dynamicSlot_ = -1;                    // index in the world's dynamic body list
+    std::unique_ptr<btRigidBody> body_;
+    uint64_t syncedVersion_ = 0;
+    Quaternion pushedRotation_{};              // kinematic: the rotation of the body's basis
+    Vector3 builtScale_{};                    // the object's lossy scale at the last build
+    Vector3 com_{};                           // effective centre of mass, object space
+    float dampingDt_ = 0.0f;                  // step length the damping was converted for
+    bool kinematic_ = false;
     bool queued_ = false;                     // in the world's list of bodies to visit
     bool syncPending_ = false;                // moved by code since the last push
     bool relayerPending_ = false;             // its or a trigger's object changed layer
+    bool hasChildParts_ = false;              // a collider sits on a child object
+    bool pushedRotationValid_ = false;        // pushedRotation_ is the body's basis
+    bool movePositionQueued_ = false;
+    bool moveRotationQueued_ = false;
+    bool moved_ = false;                      // MovePosition applied this step
+    std::vector<Collider*> triggers_;         // attached triggers (own Bullet objects)
+
+    std::unique_ptr<btEmptyShape> emptyShape_;
+    std::unique_ptr<btCompoundShape> compound_;
+    std::vector<Collider*> solids_;           // attached non-trigger colliders
+    std::vector<Collider*> childColliders_;   // collider of each part of the current shape
+    int slot_ = -1;                           // index in the world's body list
+    int dynamicSlot_ = -1;                    // index in the world's dynamic body list
     int id_ = 0;                              // same-body filter id while registered
     int layerInWorld_ = 0;
     bool inBullet_ = false;
     bool dirty_ = false;
     bool keepAwake_ = false;
     bool wasActive_ = false;
-    bool hasChildParts_ = false;
-    bool pushedRotationValid_ = false;        // kinematic: pushedRotation_ is the body's basis
-    Quaternion pushedRotation_{};              // a collider sits on a child object
-    Vector3 builtScale_{};                    // the object's lossy scale at the last build
-    bool movePositionQueued_ = false;
-    bool moveRotationQueued_ = false;
-    bool moved_ = false;                      // MovePosition applied this step
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
-    float dampingDt_ = 0.0f;                  // step length the damping was converted for
-    bool kinematic_ = false;
     bool useGravity_ = true;
     bool comExplicit_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
-    Vector3 com_{};                           // effective centre of mass, object space
     Vector3 explicitCom_{};
     Vector3 movePosition_{};
     Quaternion moveRotation_{};
     Vector3 preVelocity_{};
     Vector3 preAngularVelocity_{};
     Vector3 preCom_{};
-    uint64_t syncedVersion_ = 0;
 };
 
 }  // namespace fh
