@@ -72,7 +72,7 @@ Vector3 CharacterMover::Slide(PhysicsWorld& world, Vector3 feet, Vector3 move, c
         Vector3 low = feet + Vector3::up() * (shape.bottom + shape.radius);
         Vector3 high = feet + Vector3::up() * std::max(shape.bottom + shape.height - shape.radius, shape.bottom + shape.radius);
         RaycastHit hit;
-        if (!world.CapsuleCast(low, high, shape.radius, dir, length + kSkin, hit, filter)) return feet + move;
+        if (!world.queries().CapsuleCast(low, high, shape.radius, dir, length + kSkin, hit, filter)) return feet + move;
         float travel = std::max(0.0f, hit.distance - kSkin);
         feet += dir * std::min(travel, length);
         // Walls push sideways only; what is left of the move runs along the wall.
@@ -96,7 +96,7 @@ Vector3 CharacterMover::Settle(PhysicsWorld& world, Vector3 feet, float dt) {
     float lift = Distance(stepOffset) + kSkin;
     float reach = lift + (grounded_ ? Distance(groundSnap) : 0.0f) + drop + kSkin;
     RaycastHit hit;
-    if (world.Raycast(feet + Vector3::up() * lift, Vector3::down(), reach, hit, filter) && hit.normal.y > 0.3f) {
+    if (world.queries().Raycast(feet + Vector3::up() * lift, Vector3::down(), reach, hit, filter) && hit.normal.y > 0.3f) {
         feet.y = hit.point.y;
         fallSpeed_ = 0;
         grounded_ = true;

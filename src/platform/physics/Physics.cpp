@@ -32,7 +32,7 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
              QueryTriggerInteraction triggers) {
     PhysicsWorld* w = World("Raycast");
-    return w && w->Raycast(origin, direction, maxDistance, hit, Filter(layerMask, triggers));
+    return w && w->queries().Raycast(origin, direction, maxDistance, hit, Filter(layerMask, triggers));
 }
 
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
@@ -47,7 +47,7 @@ bool Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInter
 std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                    QueryTriggerInteraction triggers) {
     PhysicsWorld* w = World("RaycastAll");
-    return w ? w->RaycastAll(origin, direction, maxDistance, Filter(layerMask, triggers)) : std::vector<RaycastHit>{};
+    return w ? w->queries().RaycastAll(origin, direction, maxDistance, Filter(layerMask, triggers)) : std::vector<RaycastHit>{};
 }
 
 std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
@@ -57,18 +57,18 @@ std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerM
 bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                 QueryTriggerInteraction triggers) {
     PhysicsWorld* w = World("SphereCast");
-    return w && w->SphereCast(origin, radius, direction, maxDistance, hit, Filter(layerMask, triggers));
+    return w && w->queries().SphereCast(origin, radius, direction, maxDistance, hit, Filter(layerMask, triggers));
 }
 
 bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
                  int layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld* w = World("CapsuleCast");
-    return w && w->CapsuleCast(point1, point2, radius, direction, maxDistance, hit, Filter(layerMask, triggers));
+    return w && w->queries().CapsuleCast(point1, point2, radius, direction, maxDistance, hit, Filter(layerMask, triggers));
 }
 
 std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, int layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld* w = World("OverlapSphere");
-    return w ? w->OverlapSphere(centre, radius, Filter(layerMask, triggers)) : std::vector<Collider*>{};
+    return w ? w->queries().OverlapSphere(centre, radius, Filter(layerMask, triggers)) : std::vector<Collider*>{};
 }
 
 Vector3 gravity() {

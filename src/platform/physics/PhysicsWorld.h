@@ -7,17 +7,16 @@
 #include "platform/core/Math.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/ContactTracker.h"
-#include "platform/physics/QueryFilter.h"
-#include "platform/physics/RaycastHit.h"
+#include "platform/physics/PhysicsQueries.h"
 
 class btCollisionObject;
-class btConvexShape;
 class btDiscreteDynamicsWorld;
-class btTransform;
 
 namespace fh {
 
 class Collider;
+class Component;
+class GameObject;
 class Rigidbody;
 class VehicleController;
 
@@ -57,17 +56,8 @@ public:
 
     long long stepCount() const { return steps_; }
 
-    // ---- queries (directions need not be unit length; distances in metres)
-    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, const QueryFilter& filter = {});
-    // Every collider on the ray, nearest first, one hit per collider.
-    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                       const QueryFilter& filter = {});
-    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, RaycastHit& hit,
-                    const QueryFilter& filter = {});
-    // A capsule between the centres of its two caps, swept along `direction`.
-    bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float maxDistance,
-                     RaycastHit& hit, const QueryFilter& filter = {});
-    std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, const QueryFilter& filter = {});
+    // Rays, sweeps and overlaps against this world.
+    PhysicsQueries& queries() { return queries_; }
     // Pushes every moved transform now (queries otherwise see the last step's placement).
     void SyncTransforms();
 
@@ -92,6 +82,8 @@ public:
     btDiscreteDynamicsWorld& bullet();
     // The collider behind a Bullet object and a compound child index, or null.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    // The same-body id of a body registered here (0: none, or not here).
+    int BodyIdOf(const Rigidbody* b) const;
     void InsertBody(Rigidbody& b);
     void ExtractBody(Rigidbody& b);
 
@@ -114,15 +106,16 @@ private:
     void RemoveDynamic(Rigidbody& b);
     void CollectContacts();
     void DispatchContacts();
+    // Calls one side's hooks for an event; false once the event went stale.
     bool Deliver(const ContactTracker::Event& e, bool sideA);
+    void FillCollision(const ContactTracker::Event& e, bool sideA);
+    void CallHook(Component& comp, const ContactTracker::Event& e, Collider& other);
+    static GameObject* Receiver(const ContactTracker::Event& e, bool sideA, int target);
+    bool StillValid(const ContactTracker::Event& e, uint64_t& checked) const;
     bool EventValid(const ContactTracker::Event& e) const;
-    bool ValidQuery(Vector3 origin, Vector3 direction, float maxDistance, const char* what) const;
-    bool ConvexCast(const btConvexShape& shape, const btTransform& from, Vector3 direction, float distance,
-                    RaycastHit& hit, const QueryFilter& filter);
-    bool HitsTriggers(const QueryFilter& filter) const;
-    int IgnoreId(const QueryFilter& filter) const;
 
     std::unique_ptr<Bullet> bt_;
+    PhysicsQueries queries_{*this};
     Vector3 gravity_;
     uint32_t collides_[32];
     std::vector<Rigidbody*> bodies_;
