@@ -422,34 +422,62 @@ void Rigidbody::ApplyDamping(float dt) {
     dampingDt_ = dt;
 }
 
+struct Rigidbody::ShapePart {
+    Collider* collider;
+    btTransform pose;  // relative to the object frame
+    float weight;      // for the automatic centre of mass
+};
+
 void Rigidbody::Rebuild() {
     dirty_ = false;
     if (!world_ || !transform()) return;
+    DropShape();
+    Transform* t = transform();
+    MarkMovesSeen();
+    const uint64_t version = t->version();
+    builtScale_ = t->lossyScale();
+    hasChildParts_ = HasChildParts();
+    const btTransform frame = bt::Pose(t->position(), t->rotation());
+    const std::vector<ShapePart> parts = CollectParts(frame.inverse(), version);
+    com_ = comExplicit_ ? explicitCom_ : CenterOf(parts);
+    body_->setCollisionShape(AssembleShape(parts));
+    ApplyMassAndFlags();
+    const btTransform world = frame * Offset(com_);
+    body_->setWorldTransform(world);
+    body_->setInterpolationWorldTransform(world);
+    pushedRotationValid_ = false;
+    syncedVersion_ = version;
+    PlaceTriggerParts(world.inverse(), version);
+    world_->InsertBody(*this);
+}
+
+void Rigidbody::DropShape() {
     world_->ExtractBody(*this);
     // Nothing may point at shapes that EnsureShape is about to replace.
     body_->setCollisionShape(emptyShape_.get());
     compound_.reset();
     childColliders_.clear();
+}
 
-    Transform* t = transform();
-    // Everything is read afresh below: the moves told so far are seen.
+void Rigidbody::MarkMovesSeen() {
+    // A rebuild reads everything afresh: the moves told so far are seen, and the
+    // body goes in with the layers of now.
     syncPending_ = false;
-    relayerPending_ = false;  // inserted below with the layers of now
+    relayerPending_ = false;
     Acknowledge();
     AcknowledgeParts();
-    const uint64_t version = t->version();
-    builtScale_ = t->lossyScale();
-    hasChildParts_ = false;
+}
+
+bool Rigidbody::HasChildParts() const {
+    const Transform* t = transform();
     for (const auto* list : {&solids_, &triggers_})
-        for (const Collider* c : *list) hasChildParts_ = hasChildParts_ || c->transform() != t;
-    const btTransform frame = bt::Pose(t->position(), t->rotation());
-    const btTransform toLocal = frame.inverse();
-    struct Part {
-        Collider* collider;
-        btTransform pose;  // relative to the object frame
-        float weight;
-    };
-    std::vector<Part> parts;
+        for (const Collider* c : *list)
+            if (c->transform() != t) return true;
+    return false;
+}
+
+std::vector<Rigidbody::ShapePart> Rigidbody::CollectParts(const btTransform& toLocal, uint64_t version) {
+    std::vector<ShapePart> parts;
     for (Collider* c : solids_) {
         c->relVersion_ = c->transform()->version() - version;
         if (!c->EnsureShape()) continue;
@@ -463,42 +491,36 @@ void Rigidbody::Rebuild() {
         c->ShapePose(p, q);
         parts.push_back({c, toLocal * bt::Pose(p, q), std::max(c->volume(bt::Abs(c->builtScale_)), 1e-6f)});
     }
+    return parts;
+}
 
-    if (comExplicit_) {
-        com_ = explicitCom_;
-    } else {
-        btVector3 sum(0, 0, 0);
-        float total = 0;
-        for (const Part& part : parts) {
-            sum += part.pose.getOrigin() * part.weight;
-            total += part.weight;
-        }
-        com_ = total > 0 ? bt::FromBt(sum / total) : Vector3{};
+Vector3 Rigidbody::CenterOf(const std::vector<ShapePart>& parts) {
+    btVector3 sum(0, 0, 0);
+    float total = 0;
+    for (const ShapePart& part : parts) {
+        sum += part.pose.getOrigin() * part.weight;
+        total += part.weight;
     }
+    return total > 0 ? bt::FromBt(sum / total) : Vector3{};
+}
+
+btCollisionShape* Rigidbody::AssembleShape(const std::vector<ShapePart>& parts) {
+    if (parts.empty()) return emptyShape_.get();
     const btTransform fromCom = Offset(-com_);
-
-    btCollisionShape* shape = emptyShape_.get();
+    // One collider at the centre of mass is the body's shape as it is.
     if (parts.size() == 1 && NearIdentity(fromCom * parts[0].pose)) {
-        shape = parts[0].collider->shape_.get();
         childColliders_.push_back(parts[0].collider);
-    } else if (!parts.empty()) {
-        compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
-        for (const Part& part : parts) {
-            compound_->addChildShape(fromCom * part.pose, part.collider->shape_.get());
-            childColliders_.push_back(part.collider);
-        }
-        shape = compound_.get();
+        return parts[0].collider->shape_.get();
     }
-    body_->setCollisionShape(shape);
-    ApplyMassAndFlags();
+    compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+    for (const ShapePart& part : parts) {
+        compound_->addChildShape(fromCom * part.pose, part.collider->shape_.get());
+        childColliders_.push_back(part.collider);
+    }
+    return compound_.get();
+}
 
-    const btTransform world = frame * Offset(com_);
-    body_->setWorldTransform(world);
-    body_->setInterpolationWorldTransform(world);
-    pushedRotationValid_ = false;
-    syncedVersion_ = version;
-
-    const btTransform worldToBody = world.inverse();
+void Rigidbody::PlaceTriggerParts(const btTransform& worldToBody, uint64_t version) {
     for (Collider* c : triggers_) {
         c->relVersion_ = c->transform()->version() - version;
         if (!c->EnsureShape()) continue;
@@ -510,7 +532,6 @@ void Rigidbody::Rebuild() {
         c->localPosition_ = bt::FromBt(local.getOrigin());
         c->localRotation_ = bt::FromBt(local.getRotation());
     }
-    world_->InsertBody(*this);
 }
 
 bool Rigidbody::CollidersMoved(uint64_t version) const {

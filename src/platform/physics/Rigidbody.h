@@ -8,6 +8,7 @@
 #include "platform/core/TransformWatcher.h"
 
 class btCollisionShape;
+class btTransform;
 class btCompoundShape;
 class btEmptyShape;
 class btRigidBody;
@@ -141,7 +142,16 @@ private:
     // World side.
     void Attach(Collider& c);
     void Detach(Collider& c);
+    // Builds the body's shape from its colliders and places it at its transform.
     void Rebuild();
+    struct ShapePart;  // a solid collider's place in the shape
+    void DropShape();
+    void MarkMovesSeen();
+    bool HasChildParts() const;
+    std::vector<ShapePart> CollectParts(const btTransform& toLocal, uint64_t version);
+    static Vector3 CenterOf(const std::vector<ShapePart>& parts);
+    btCollisionShape* AssembleShape(const std::vector<ShapePart>& parts);
+    void PlaceTriggerParts(const btTransform& worldToBody, uint64_t version);
     void ApplyMassAndFlags();
     void ApplyDamping(float dt);
     void ApplyGravitySetting();
