@@ -40,5 +40,34 @@ TEST_F(PhysicsTest, AStepWithRestingBodiesAndTriggersAllocatesNothing) {
     EXPECT_EQ(allocations, 0);
 }
 
+TEST_F(PhysicsTest, AStepPushingMovedKinematicBodiesAndStaticsAllocatesNothing) {
+    Ground();
+    std::vector<Transform*> moved;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* car = At("Car" + std::to_string(i), Vector3(static_cast<float>(i) * 4, 0.5f, 0));
+        AddBox(car, Vector3::one());
+        Body(car, 1.0f, true);
+        moved.push_back(car->transform());
+    }
+    GameObject* rig = At("SignRig", Vector3(0, 0, 30));
+    AddBox(Create("Sign", rig->transform()), Vector3::one());
+    moved.push_back(rig->transform());
+    auto moveAll = [&](int step) {
+        for (Transform* t : moved) t->set_position(t->position() + Vector3(0, 0, step % 2 == 0 ? 0.1f : -0.1f));
+    };
+    const float dt = 0.02f;
+    for (int i = 0; i < 10; ++i) {
+        moveAll(i);
+        world().FixedStep(dt);
+    }
+
+    const long long before = Allocations();
+    for (int i = 0; i < 20; ++i) {
+        moveAll(i);
+        world().FixedStep(dt);
+    }
+    EXPECT_EQ(Allocations() - before, 0);
+}
+
 }  // namespace
 }  // namespace fh::test
