@@ -6,6 +6,8 @@
 //   raw_us        the same work done by the raw Bullet world
 //   adapter_us    the adapter's figure again, beside it
 //   ratio         adapter / raw (goal: at most 1.10)
+// BM_WheelReads1000 compares the transform's cached world reads with composing
+// them through the parent chain on every read (the "raw" side there).
 //
 //   physics_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 
@@ -122,8 +124,9 @@ struct RawWorld {
             w.m_maxSuspensionForce = 2.0f * kTruckMass * 9.81f;
         }
     }
-    void MoveTraffic() {
-        for (btRigidBody* car : cars) {
+    void MoveTraffic(int every = 1) {
+        for (size_t i = 0; i < cars.size(); i += static_cast<size_t>(every)) {
+            btRigidBody* car = cars[i];
             btTransform t = car->getWorldTransform();
             btVector3 p = t.getOrigin() + btVector3(0, 0, kCarSpeed * kDt);
             if (p.z() > kLaneLength) p.setZ(p.z() - 2 * kLaneLength);
@@ -197,8 +200,9 @@ struct AdapterWorld {
         truck->rollingResistance = 0;
         truck->SetInput(kTruckThrottle, kTruckSteer, 0);
     }
-    void MoveTraffic() {
-        for (fh::Transform* car : cars) {
+    void MoveTraffic(int every = 1) {
+        for (size_t i = 0; i < cars.size(); i += static_cast<size_t>(every)) {
+            fh::Transform* car = cars[i];
             fh::Vector3 p = car->position() + fh::Vector3(0, 0, kCarSpeed * kDt);
             if (p.z > kLaneLength) p.z -= 2 * kLaneLength;
             car->set_position(p);
@@ -274,6 +278,73 @@ void BM_Step(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Step)->Arg(50)->Arg(200)->Arg(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- the same with 500 cars of which one in ten drives (the rest wait at lights) ----
+
+void BM_StepParked(benchmark::State& state) {
+    constexpr int kCars = 500, kEvery = 10;
+    RawWorld raw;
+    raw.AddGround();
+    raw.AddTraffic(kCars);
+    raw.AddTruck();
+    AdapterWorld adapter;
+    adapter.AddGround();
+    adapter.AddTraffic(kCars);
+    adapter.AddTruck();
+    auto rawTick = [&] {
+        raw.MoveTraffic(kEvery);
+        raw.DriveTruck();
+        raw.Step();
+    };
+    auto adapterTick = [&] {
+        adapter.MoveTraffic(kEvery);
+        adapter.Step();
+    };
+    for (int i = 0; i < 50; ++i) {
+        rawTick();
+        adapterTick();
+    }
+    SideBySide(state, rawTick, adapterTick);
+}
+
+BENCHMARK(BM_StepParked)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- world reads of a wheel two levels below a moving chassis ---------------------
+// Raw: the world position composed through the chain on every read, as without
+// a cache; adapter: Transform::position(). 1000 reads per move of the chassis.
+
+void BM_WheelReads1000(benchmark::State& state) {
+    fh::Engine engine{AdapterWorld::Options()};
+    engine.log().SetSink([](const fh::LogRecord&) {});
+    engine.CreateEmptyScene("Bench");
+    fh::Transform* chassis = fh::GameObject::Create("Chassis")->transform();
+    chassis->set_rotation(fh::Quaternion::Euler(0, 30, 0));
+    fh::Transform* axle = fh::GameObject::Create("Axle", chassis)->transform();
+    axle->set_localPosition(fh::Vector3(0, -0.3f, 1.3f));
+    axle->set_localRotation(fh::Quaternion::Euler(0, 10, 0));
+    fh::Transform* wheel = fh::GameObject::Create("Wheel", axle)->transform();
+    wheel->set_localPosition(fh::Vector3(0.8f, 0, 0));
+    float x = 0, rawSum = 0, adapterSum = 0;
+    auto compose = [](const fh::Transform* t) {
+        fh::Vector3 p = t->localPosition();
+        for (const fh::Transform* up = t->parent(); up; up = up->parent())
+            p = up->localPosition() + up->localRotation() * fh::Vector3::Scale(up->localScale(), p);
+        return p;
+    };
+    auto rawTick = [&] {
+        chassis->set_position(fh::Vector3(x += 0.01f, 0, 0));
+        for (int i = 0; i < 1000; ++i) rawSum += compose(wheel).x;
+        benchmark::DoNotOptimize(rawSum);
+    };
+    auto adapterTick = [&] {
+        chassis->set_position(fh::Vector3(x += 0.01f, 0, 0));
+        for (int i = 0; i < 1000; ++i) adapterSum += wheel->position().x;
+        benchmark::DoNotOptimize(adapterSum);
+    };
+    SideBySide(state, rawTick, adapterTick);
+}
+
+BENCHMARK(BM_WheelReads1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- 1000 rays straight down over the traffic world -------------------------------
 
