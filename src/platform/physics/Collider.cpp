@@ -70,7 +70,7 @@ bool Collider::EnsureShape() {
     shape_.reset();
     builtScale_ = scale;
     shapeDirty_ = false;
-    shape_ = BuildShape(scale);
+    shape_ = world_ ? world_->shapes().Share(BuildShape(scale)) : std::shared_ptr<btCollisionShape>(BuildShape(scale));
     if (shape_ && object_) object_->setCollisionShape(shape_.get());
     return shape_ != nullptr;
 }

@@ -82,7 +82,7 @@ private:
 
     PhysicsWorld* world_ = nullptr;  // set while registered
     Rigidbody* body_ = nullptr;      // attached body while registered
-    std::unique_ptr<btCollisionShape> shape_;
+    std::shared_ptr<btCollisionShape> shape_;  // shared with equal colliders (never changed in place)
     std::unique_ptr<btCollisionObject> object_;
     Vector3 builtScale_{};
     bool shapeDirty_ = true;

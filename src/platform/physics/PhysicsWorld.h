@@ -8,6 +8,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsQueries.h"
+#include "platform/physics/ShapeCache.h"
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
@@ -80,6 +81,8 @@ public:
     // Applies pending rebuilds; every step and query starts with it.
     void Flush();
     btDiscreteDynamicsWorld& bullet();
+    // Box, sphere and capsule shapes shared by equal colliders.
+    ShapeCache& shapes() { return shapes_; }
     // The collider behind a Bullet object and a compound child index, or null.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
     // The same-body id of a body registered here (0: none, or not here).
@@ -115,6 +118,7 @@ private:
     bool EventValid(const ContactTracker::Event& e) const;
 
     std::unique_ptr<Bullet> bt_;
+    ShapeCache shapes_;
     PhysicsQueries queries_{*this};
     Vector3 gravity_;
     uint32_t collides_[32];

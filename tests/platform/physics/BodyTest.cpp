@@ -336,5 +336,28 @@ TEST_F(PhysicsTest, ScaleOfTheTransformScalesTheShape) {
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, EqualBoxesShareAShapeAndAChangedOneGetsItsOwn) {
+    // Traffic: many cars of one size. Resizing one car or removing another must
+    // leave the rest with the shape they had.
+    const size_t before = world().shapes().size();
+    GameObject* a = Wall("A", Vector3(0, 0, 0), Vector3(2, 1, 4));
+    GameObject* b = Wall("B", Vector3(10, 0, 0), Vector3(2, 1, 4));
+    GameObject* c = Wall("C", Vector3(20, 0, 0), Vector3(2, 1, 4));
+    Steps(1);
+    EXPECT_EQ(world().shapes().size(), before + 1);
+
+    b->GetComponent<BoxCollider>()->set_size(Vector3(6, 1, 4));
+    Object::Destroy(c);
+    Steps(1);
+    EXPECT_EQ(world().shapes().size(), before + 2);
+    EXPECT_NEAR(a->GetComponent<BoxCollider>()->bounds().size().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(b->GetComponent<BoxCollider>()->bounds().size().x, 6.0f, 1e-4f);
+    RaycastHit hit;
+    // Exactly on the edge of the unchanged box, and just inside the grown one's.
+    EXPECT_TRUE(Physics::Raycast(Vector3(0.999f, 5, 0), Vector3::down(), hit));
+    EXPECT_FALSE(Physics::Raycast(Vector3(1.01f, 5, 0), Vector3::down(), hit));
+    EXPECT_TRUE(Physics::Raycast(Vector3(12.99f, 5, 0), Vector3::down(), hit));
+}
+
 }  // namespace
 }  // namespace fh::test
