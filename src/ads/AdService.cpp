@@ -34,6 +34,10 @@ void ShowSmartBanner() {
     if (IAdService* s = Route("ShowSmartBanner")) s->ShowSmartBanner();
 }
 
+void HideBanner() {
+    if (IAdService* s = Route("HideBanner")) s->HideBanner();
+}
+
 bool IsRewardedVideoAvailable() {
     IAdService* s = Route("IsRewardedVideoAvailable");
     return s && s->IsRewardedVideoAvailable();

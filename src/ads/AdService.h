@@ -20,6 +20,7 @@ IAdService* Get();
 
 void initialize(bool agree);
 void ShowSmartBanner();
+void HideBanner();
 bool IsRewardedVideoAvailable();
 void ShowRewardedVideo(std::function<void()> onReward);
 bool IsInterstitialAvailable();

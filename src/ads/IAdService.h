@@ -15,6 +15,9 @@ public:
     virtual void initialize(bool agree) = 0;
     // The top banner at the top of the screen in the adaptive size, with its bar.
     virtual void ShowSmartBanner() = 0;
+    // Takes the banner and its bar off the screen; a later ShowSmartBanner brings
+    // them back. Nothing happens when no banner is shown.
+    virtual void HideBanner() = 0;
     virtual bool IsRewardedVideoAvailable() = 0;
     // `onReward` runs once on the main thread after the user earned the reward, and
     // never when the ad is closed early, fails, or was not available.

@@ -17,6 +17,7 @@ struct RecordingAdService : Behaviour, IAdService {
     bool rewardedReady = true;
     void initialize(bool agree) override { calls.push_back(agree ? "initialize(true)" : "initialize(false)"); }
     void ShowSmartBanner() override { calls.push_back("ShowSmartBanner"); }
+    void HideBanner() override { calls.push_back("HideBanner"); }
     bool IsRewardedVideoAvailable() override { return rewardedReady; }
     void ShowRewardedVideo(std::function<void()> onReward) override {
         calls.push_back("ShowRewardedVideo");
@@ -48,9 +49,11 @@ TEST_F(AdServiceTest, RegisteredServiceGetsTheCallsUntilItsObjectIsDestroyed) {
     bool rewarded = false;
     AdService::initialize(true);
     AdService::ShowSmartBanner();
+    AdService::HideBanner();
     ASSERT_TRUE(AdService::IsRewardedVideoAvailable());
     AdService::ShowRewardedVideo([&] { rewarded = true; });
-    EXPECT_EQ(service->calls, (std::vector<std::string>{"initialize(true)", "ShowSmartBanner", "ShowRewardedVideo"}));
+    EXPECT_EQ(service->calls, (std::vector<std::string>{"initialize(true)", "ShowSmartBanner", "HideBanner",
+                                                        "ShowRewardedVideo"}));
     EXPECT_TRUE(rewarded);
 
     Object::Destroy(service->gameObject());

@@ -81,6 +81,7 @@ struct FakeAds : Behaviour, IAdService {
     std::function<void()> pendingReward;
     void initialize(bool) override { calls.push_back("initialize"); }
     void ShowSmartBanner() override { calls.push_back("ShowSmartBanner"); }
+    void HideBanner() override { calls.push_back("HideBanner"); }
     bool IsRewardedVideoAvailable() override { return rewardedReady; }
     void ShowRewardedVideo(std::function<void()> onReward) override {
         calls.push_back("ShowRewardedVideo");

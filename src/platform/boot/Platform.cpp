@@ -6,6 +6,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PointerEvents.h"
 #include "platform/services/ads/AdNetwork.h"
 #include "platform/services/analytics/Analytics.h"
 #include "platform/services/files/DataFolder.h"
@@ -36,6 +37,7 @@ std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options) {
     engine->AddService(std::make_unique<InputSystem>());
     // Before any scene exists: colliders join the world when they are enabled.
     engine->AddService(std::make_unique<PhysicsWorld>());
+    engine->AddService(std::make_unique<PointerEvents>());
     engine->AddService(std::make_unique<Prefs>(eo.dataDir / "prefs.sqlite3"));
     engine->AddService(std::make_unique<OSService>());
     engine->AddService(std::make_unique<AudioSystem>());

@@ -23,6 +23,10 @@ struct Collision;
 //               scene's other components have all had Awake and OnEnable.
 //  FixedUpdate- each physics step (0.02 s of scaled time), before the physics world steps.
 //  Update, LateUpdate - each frame; LateUpdate after due invokes and sequences.
+//  OnPointerDown, OnDrag - the pointer (mouse button 0 or the first finger) went
+//               down over one of the object's colliders seen through a camera, or
+//               moved while held after such a press; after the frame's physics
+//               steps, before Update; only enabled components that have started.
 //  OnDisable  - when either flag becomes false (also before OnDestroy).
 //  OnDestroy  - once, when the object or component is destroyed, if Awake ran.
 //
@@ -73,6 +77,9 @@ public:
     virtual void OnCollisionEnter(Collision& collision) {}
     virtual void OnCollisionStay(Collision& collision) {}
     virtual void OnCollisionExit(Collision& collision) {}
+
+    virtual void OnPointerDown() {}
+    virtual void OnDrag() {}
 
     // Lifecycle bookkeeping, owned by the engine.
     struct LifeState {

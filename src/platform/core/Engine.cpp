@@ -307,7 +307,9 @@ void Engine::Step(double realDt) {
     //   starts     Start of what was enabled since the last frame
     //   physics    0..n fixed steps: FixedUpdate, the world's step with its trigger and
     //              collision callbacks, then Start of what those enabled
-    //   update     Start of what physics enabled, then Update
+    //   pointer    Start of what physics enabled; services' BeforeUpdate: press and
+    //              drag callbacks on the collider under the pointer
+    //   update     Update (what a pointer callback enabled starts next frame)
     //   scheduled  due invokes, due delayed destroys, resumed sequences
     //   late       LateUpdate
     //   draw       services draw
@@ -320,6 +322,7 @@ void Engine::Step(double realDt) {
     RunStarts();
     RunFixedSteps();
     RunStarts();
+    for (auto& s : services_) s->BeforeUpdate();
     updates_.Run(UpdateLists::kUpdate, [](Component* c) {
         if (c->life().started) Safely(*c, "Update", [&] { c->Update(); });
     });

@@ -59,9 +59,10 @@ struct EngineOptions {
 //    the survivors' scene) get Awake and OnEnable together, ordered by their types'
 //    execution order and then by hierarchy (see Component); a template copy wakes
 //    the same way as one unit with whatever its builder made.
-//  - A frame: starts, physics steps (FixedUpdate, then the world), Update, due
-//    invokes and sequences, LateUpdate, drawing, end-of-frame waits, then the
-//    destruction of what was destroyed during the frame, then a pending scene switch.
+//  - A frame: starts, physics steps (FixedUpdate, then the world), pointer press
+//    and drag callbacks, Update, due invokes and sequences, LateUpdate, drawing,
+//    end-of-frame waits, then the destruction of what was destroyed during the
+//    frame, then a pending scene switch.
 //    Nothing is freed while the frame calls game code: a scene unloaded inside it
 //    is torn down at once and released when the frame ends.
 //  - Real time: the fixed headless frame runs flat out, except while platform work is

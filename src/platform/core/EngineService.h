@@ -14,6 +14,9 @@ public:
     virtual void BeginFrame() {}
     // One physics step of `dt` scaled seconds, after the components' FixedUpdate.
     virtual void FixedStep(float dt) {}
+    // After the frame's physics steps and the starts they caused, before Update:
+    // pointer callbacks on colliders.
+    virtual void BeforeUpdate() {}
     // After LateUpdate: drawing, audio playback.
     virtual void Draw() {}
     // A scene is about to be unloaded (its objects still exist).

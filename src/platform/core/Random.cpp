@@ -18,10 +18,21 @@ float RandomSource::Range(float minInclusive, float maxInclusive) {
 
 float RandomSource::value() { return Range(0.0f, 1.0f); }
 
+Vector3 RandomSource::insideUnitSphere() {
+    // Points of the enclosing cube, kept only inside the ball: uniform over its
+    // volume, and about half of them are kept.
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    for (;;) {
+        Vector3 p{d(engine_), d(engine_), d(engine_)};
+        if (p.sqrMagnitude() <= 1.0f) return p;
+    }
+}
+
 namespace Random {
 int Range(int minInclusive, int maxExclusive) { return Engine::Get().random().Range(minInclusive, maxExclusive); }
 float Range(float minInclusive, float maxInclusive) { return Engine::Get().random().Range(minInclusive, maxInclusive); }
 float value() { return Engine::Get().random().value(); }
+Vector3 insideUnitSphere() { return Engine::Get().random().insideUnitSphere(); }
 }  // namespace Random
 
 }  // namespace fh

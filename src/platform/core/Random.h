@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <random>
 
+#include "platform/core/Math.h"
+
 namespace fh {
 
 // The one seeded random source of an engine; --seed (and tests) fix it.
@@ -18,6 +20,8 @@ public:
     // [min, max] for floats.
     float Range(float minInclusive, float maxInclusive);
     float value();  // [0, 1]
+    // A point of the solid ball of radius 1, every part of it equally likely.
+    Vector3 insideUnitSphere();
     std::mt19937_64& engine() { return engine_; }
 
 private:
@@ -29,6 +33,7 @@ namespace Random {
 int Range(int minInclusive, int maxExclusive);
 float Range(float minInclusive, float maxInclusive);
 float value();
+Vector3 insideUnitSphere();
 }  // namespace Random
 
 }  // namespace fh

@@ -65,6 +65,9 @@ InputSystem::InputSystem() {
     keyAxes_["Vertical"] = {KeyCode::S, KeyCode::W, KeyCode::DownArrow, KeyCode::UpArrow};
     DefinePointerAxis("Mouse X", PointerAxis::X, 0.1f);
     DefinePointerAxis("Mouse Y", PointerAxis::Y, 0.1f);
+    // The map drag reads its own pair, so its feel can change without the cameras'.
+    DefinePointerAxis("Mouse XX", PointerAxis::X, 0.1f);
+    DefinePointerAxis("Mouse YY", PointerAxis::Y, 0.1f);
 }
 
 int InputSystem::KeyIndex(KeyCode key) {

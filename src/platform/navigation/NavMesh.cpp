@@ -66,6 +66,20 @@ bool NavMesh::SamplePosition(Vector3 position, NavMeshHit& hit, float maxDistanc
     return nav->query().SamplePosition(position, hit, maxDistance, areaMask);
 }
 
+bool NavMesh::SetAreaCost(int area, float cost) {
+    NavMesh* nav = Current();
+    if (!nav) {
+        Debug::LogError("NavMesh.SetAreaCost: this engine has no navigation service");
+        return false;
+    }
+    return nav->query_->SetAreaCost(area, cost);
+}
+
+float NavMesh::GetAreaCost(int area) {
+    NavMesh* nav = Current();
+    return nav ? nav->query_->GetAreaCost(area) : 1.0f;
+}
+
 // ---- the navmesh ---------------------------------------------------------------
 
 void NavMesh::set_settings(const NavMeshSettings& settings) { settings_ = settings.Checked(); }

@@ -46,6 +46,10 @@ public:
     static NavMesh* Current();
     static bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path);
     static bool SamplePosition(Vector3 position, NavMeshHit& hit, float maxDistance, int areaMask);
+    // Per-area cost of path searches (NavMeshQuery::SetAreaCost); it outlives
+    // bakes and loads. Agents of the crowd keep filters of their own, every area at 1.
+    static bool SetAreaCost(int area, float cost);
+    static float GetAreaCost(int area);
 
     const NavMeshSettings& settings() const { return settings_; }
     // Used from the next bake on (a loaded file keeps the settings it was baked with).

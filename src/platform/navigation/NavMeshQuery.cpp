@@ -111,6 +111,32 @@ const dtQueryFilter& NavMeshQuery::FilterFor(int areaMask) {
     return filter_;
 }
 
+namespace {
+bool ValidArea(int area, const char* what) {
+    if (area >= 0 && area < NavMeshData::kAreaCount) return true;
+    Debug::LogError(fmt::format("NavMesh.{}: there is no area {}; areas are 0..{}", what, area,
+                                NavMeshData::kAreaCount - 1));
+    return false;
+}
+}  // namespace
+
+bool NavMeshQuery::SetAreaCost(int area, float cost) {
+    if (!ValidArea(area, "SetAreaCost")) return false;
+    if (!std::isfinite(cost) || cost < 1.0f) {
+        Debug::LogError(fmt::format("NavMesh.SetAreaCost: cost {} of area {} is not a number of at least 1; kept {}",
+                                    cost, area, filter_.getAreaCost(area)));
+        return false;
+    }
+    // The filter is kept across meshes and masks: the cost holds for every later search.
+    filter_.setAreaCost(area, cost);
+    return true;
+}
+
+float NavMeshQuery::GetAreaCost(int area) const {
+    if (!ValidArea(area, "GetAreaCost")) return 1.0f;
+    return filter_.getAreaCost(area);
+}
+
 bool NavMeshQuery::StillOver(dtPolyRef ref, const float* pos, float* onMesh) const {
     if (!ref || !query_->isValidPolyRef(ref, &filter_)) return false;
     float h = 0;

@@ -36,6 +36,14 @@ public:
     // The polygon nearest to `position` inside a box of `halfExtents`.
     bool FindNearest(Vector3 position, Vector3 halfExtents, int areaMask, dtPolyRef& ref, Vector3& nearest);
 
+    // What crossing one metre of an area costs a path search (1 for every area at
+    // first): a route over several areas takes the cheapest, not the shortest.
+    // At least 1, so Detour's distance estimate never overrates the way left;
+    // outside areas 0..31, below 1 or not finite: an error line, nothing changes.
+    bool SetAreaCost(int area, float cost);
+    // The area's cost; 1 (and an error line) for an area outside 0..31.
+    float GetAreaCost(int area) const;
+
     dtNavMeshQuery* detour() { return query_.get(); }
     // Nearest-polygon searches handed to Detour so far (those whose box missed
     // the mesh never reach it).

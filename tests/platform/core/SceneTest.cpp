@@ -220,4 +220,26 @@ TEST_F(SceneTest, TheRandomSourceIsSeeded) {
     }
 }
 
+TEST_F(SceneTest, PointsInsideTheUnitSphereFillTheBallEvenly) {
+    // Uniform over the volume: an eighth of the points lie within radius 1/2, and
+    // each half-space holds half of them.
+    constexpr int kPoints = 4000;
+    int inner = 0, east = 0;
+    Vector3 sum;
+    for (int i = 0; i < kPoints; ++i) {
+        Vector3 p = Random::insideUnitSphere();
+        ASSERT_LE(p.sqrMagnitude(), 1.0f);
+        inner += p.magnitude() <= 0.5f ? 1 : 0;
+        east += p.x > 0 ? 1 : 0;
+        sum += p;
+    }
+    EXPECT_NEAR(inner / double(kPoints), 0.125, 0.02);
+    EXPECT_NEAR(east / double(kPoints), 0.5, 0.03);
+    EXPECT_LT((sum / float(kPoints)).magnitude(), 0.05f);
+    Vector3 first = Random::insideUnitSphere();
+    Restart();
+    for (int i = 0; i < kPoints; ++i) Random::insideUnitSphere();
+    EXPECT_EQ(Random::insideUnitSphere(), first) << "the seeded source gives the same points again";
+}
+
 }  // namespace

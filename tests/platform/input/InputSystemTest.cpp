@@ -162,6 +162,7 @@ TEST_F(InputTest, PointerAxesReadThisFramesMovement) {
     Step();
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse XX"), 10.0f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse YY"), -1.0f) << "the map drag's pair is set up from the start";
     Step();
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse XX"), 0.0f);
 }
