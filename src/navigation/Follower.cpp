@@ -43,11 +43,11 @@ bool Follower::Reached(const Ref<GameObject>& node) const {
 }
 
 Sequence Follower::FollowPath() {
-    // By index: a Follow from outside stops this sequence before it replaces the path.
+    // By index: a Follow from outside stops this sequence before it replaces the
+    // path. The condition captures only this (see Until).
     for (size_t i = 0; i < m_Path.size(); ++i) {
-        Ref<GameObject> node = m_Path[i];
-        m_Current = node;
-        co_await Until([this, node] { return Reached(node); });
+        m_Current = m_Path[i];
+        co_await Until([this] { return Reached(m_Current); });
     }
     m_Current = nullptr;
 }

@@ -12,7 +12,7 @@ namespace fh {
 //       co_await WaitRealtime(1);   // real seconds, runs at time scale 0 too
 //       co_await NextFrame();
 //       co_await EndOfFrame();
-//       co_await Until([&] { return done; });
+//       co_await Until([&] { return done; });  // see Until for what it may capture
 //       co_await OtherSequence();   // runs it to its end
 //   }
 //   StartCoroutine(Blink());
@@ -94,6 +94,10 @@ detail::WaitAwaiter Wait(double seconds);
 detail::WaitAwaiter WaitRealtime(double seconds);
 detail::WaitAwaiter NextFrame();
 detail::WaitAwaiter EndOfFrame();
+// Waits until `predicate` holds, checked once a frame. Capture only pointers,
+// references and plain values: GCC 12 destroys a temporary of an awaited
+// expression twice, so a condition holding a Ref, string or container by value
+// corrupts it.
 detail::WaitAwaiter Until(std::function<bool()> predicate);
 
 }  // namespace fh
