@@ -43,13 +43,6 @@ std::optional<std::string_view> FindDataTable(std::string_view fileName) {
     return std::nullopt;
 }
 
-std::vector<std::string_view> DataTableNames() {
-    std::vector<std::string_view> names;
-    for (const Entry& e : kTables)
-        if (!e.name.empty()) names.push_back(e.name);
-    return names;
-}
-
 }  // namespace fh::content
 ")
 # Rewritten only when it changes, so an untouched table rebuilds nothing.

@@ -1,7 +1,6 @@
 #pragma once
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace fh::content {
 
@@ -11,7 +10,5 @@ namespace fh::content {
 
 // The text of a table ("world.json"); nothing for a name the build did not embed.
 std::optional<std::string_view> FindDataTable(std::string_view fileName);
-// Every embedded table's file name, sorted.
-std::vector<std::string_view> DataTableNames();
 
 }  // namespace fh::content
