@@ -4,6 +4,7 @@
 // navmesh file and with a fresh bake. Peak RSS is reported after every run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -51,6 +52,16 @@ double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Resident now: the peak includes the bake's working memory, which is freed.
+double RssMb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 void LoadLevel(World& w) {
@@ -176,6 +187,7 @@ void Load(benchmark::State& state, World& w, bool fresh) {
     }
     state.counters["load_ms"] = builtMs / static_cast<double>(state.iterations());
     state.counters["polys"] = w.nav->data()->polygonCount();
+    state.counters["rss_mb"] = RssMb();
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
