@@ -42,7 +42,8 @@ struct RouteProbe : Behaviour {
         if (!routes.empty()) return;
         NavMeshPath path;
         for (const auto& [name, at] : targets) {
-            Route r{name};
+            Route r;
+            r.to = name;
             if (NavMesh::CalculatePath(from, at, NavMesh::AllAreas, path)) {
                 r.status = path.status;
                 r.last = path.corners.back();

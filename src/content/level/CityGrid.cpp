@@ -13,8 +13,6 @@ namespace fh::content::level {
 namespace {
 
 constexpr const char* kGroup = "City";
-constexpr float kDash = 3.0f, kDashGap = 6.0f, kLineWidth = 0.15f;
-constexpr float kTrunk = 0.6f, kTrunkHeight = 3.0f, kCrown = 3.4f, kCrownHeight = 3.0f;
 // Trees keep this far from paths and the meadow, so none stands on the navmesh.
 constexpr float kTreeClearance = 3.0f;
 // A lot's building stands this far behind the forecourt.
@@ -120,7 +118,7 @@ void CityGrid::LayRoads() {
     const auto& zs = city_.streetsZ;
     auto road = [&](std::string name, Vector2 a, Vector2 b) {
         out_.roads().AddRoad({std::move(name), -1, -1, {a, b}, city_.roadWidth, city_.lanes, city_.laneWidth});
-        LowPoly::Dashes(out_.mesh(markings_), a, b, kLineWidth, kDash, kDashGap + h, y + SurfaceHeight::kMarking);
+        out_.CentreLine(markings_, a, b, h + city_.pavementWidth);
     };
     for (size_t j = 0; j < zs.size(); ++j)
         for (size_t i = 0; i < xs.size(); ++i) {
@@ -181,15 +179,14 @@ void CityGrid::LayPark(const BlockDef& b) {
     out_.Flat(meadow, meadowRect, SurfaceHeight::Of(Surface::Grass, 2));
 
     const size_t trunks = out_.Solid(kGroup, "Park_" + b.anchor + "_Trunks", b.trunk);
-    const size_t crowns = out_.Decor(kGroup, "Park_" + b.anchor + "_Crowns", b.crown);
+    const size_t crowns = out_.Decor(kGroup, "Park_" + b.anchor + "_Crowns", b.crown, true);
     const Rect keepOut = meadowRect.Grown(kTreeClearance);
-    const float clear = w + kTreeClearance + kCrown * 0.5f;
+    const float clear = w + kTreeClearance + LayoutWriter::kCrownWidth * 0.5f;
     for (float z = inner.min.y + b.treeSpacing * 0.5f; z < inner.max.y; z += b.treeSpacing)
         for (float x = inner.min.x + b.treeSpacing * 0.5f; x < inner.max.x; x += b.treeSpacing) {
             const Vector2 at{x, z};
             if (keepOut.Contains(at) || std::fabs(x - c.x) < clear || std::fabs(z - c.y) < clear) continue;
-            out_.Box(trunks, Rect::Around(at, {kTrunk, kTrunk}), 0.0f, kTrunkHeight);
-            LowPoly::Box(out_.mesh(crowns), Rect::Around(at, {kCrown, kCrown}), kTrunkHeight, kCrownHeight);
+            out_.Tree(trunks, crowns, at);
         }
     out_.Anchor({b.anchor, c + b.anchorOffset, b.anchorYaw, b.field});
 }
@@ -219,6 +216,8 @@ void CityGrid::LayLot(const LotDef& lot) {
     const float half = lot.building->x * 0.5f;
     const float from = std::clamp(a, half, frame.length - half);
     const Rect foot = frame.Part(from - half, from + half, depth + kLotBuildingGap, depth + buildingDepth);
+    for (const Rect& r : reserved)
+        if (r.Overlaps(foot)) Fail(lot.field + ".building", "overlaps another lot of its block");
     const size_t building = out_.Solid(kGroup, "Lot_" + lot.name + "_Building", lot.buildingColour);
     out_.Box(building, foot, 0.0f, lot.building->y);
     reserved.push_back(foot);

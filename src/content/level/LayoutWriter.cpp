@@ -47,11 +47,14 @@ size_t LayoutWriter::Walkable(std::string group, std::string name, Surface surfa
 size_t LayoutWriter::Solid(std::string group, std::string name, Color colour) {
     WorldPiece p{std::move(group), std::move(name), nullptr, colour};
     p.collides = true;
+    p.castsShadow = true;
     return Add(std::move(p));
 }
 
-size_t LayoutWriter::Decor(std::string group, std::string name, Color colour) {
-    return Add(WorldPiece{std::move(group), std::move(name), nullptr, colour});
+size_t LayoutWriter::Decor(std::string group, std::string name, Color colour, bool castsShadow) {
+    WorldPiece p{std::move(group), std::move(name), nullptr, colour};
+    p.castsShadow = castsShadow;
+    return Add(std::move(p));
 }
 
 size_t LayoutWriter::Lawn(std::string group, std::string name, Color colour) {
@@ -78,6 +81,18 @@ void LayoutWriter::Strip(size_t walkable, Vector2 a, Vector2 b, float width, flo
 void LayoutWriter::Box(size_t solid, const Rect& r, float y0, float height) {
     LowPoly::Box(mesh(solid), r, y0, height);
     footprints_[solid].push_back(r);
+}
+
+void LayoutWriter::Tree(size_t trunks, size_t crowns, Vector2 at) {
+    constexpr float kTrunk = 0.6f, kTrunkHeight = 2.8f, kCrownHeight = 2.8f;
+    Box(trunks, Rect::Around(at, {kTrunk, kTrunk}), 0.0f, kTrunkHeight);
+    LowPoly::Box(mesh(crowns), Rect::Around(at, {kCrownWidth, kCrownWidth}), kTrunkHeight, kCrownHeight);
+}
+
+void LayoutWriter::CentreLine(size_t markings, Vector2 a, Vector2 b, float clear) {
+    constexpr float kWidth = 0.15f, kDash = 3.0f, kGap = 6.0f;
+    LowPoly::Dashes(mesh(markings), a, b, kWidth, kDash, kGap, clear,
+                    SurfaceHeight::Of(Surface::Road) + SurfaceHeight::kMarking);
 }
 
 void LayoutWriter::Finish(float room) {

@@ -20,9 +20,9 @@ public:
     // Solid things (buildings, fences, trunks): colliding; obstacles to the
     // navigation mesh where they stand on it.
     size_t Solid(std::string group, std::string name, Color colour);
-    // Drawn only (markings, water, roofs, crowns), or drawn ground that collides but
-    // carries no navigation (lawns).
-    size_t Decor(std::string group, std::string name, Color colour);
+    // Drawn only (markings, water, roofs, crowns; only those standing up cast a
+    // shadow), or drawn ground that collides but carries no navigation (lawns).
+    size_t Decor(std::string group, std::string name, Color colour, bool castsShadow = false);
     size_t Lawn(std::string group, std::string name, Color colour);
 
     WorldPiece& piece(size_t i) { return layout_.pieces[i]; }
@@ -33,6 +33,12 @@ public:
     void Flat(size_t walkable, const Rect& r, float y);
     void Strip(size_t walkable, Vector2 a, Vector2 b, float width, float y, float extend);
     void Box(size_t solid, const Rect& r, float y0, float height);
+    // A tree at `at`: the trunk is a solid, the crown drawn only.
+    void Tree(size_t trunks, size_t crowns, Vector2 at);
+    // The dashed centre line of a road stretch, kept `clear` metres from its ends.
+    void CentreLine(size_t markings, Vector2 a, Vector2 b, float clear);
+
+    static constexpr float kCrownWidth = 3.2f;
 
     void Anchor(AnchorDef anchor) { anchors_.push_back(std::move(anchor)); }
     RoadNetwork& roads() { return layout_.roads; }

@@ -44,11 +44,12 @@ void Strip(Mesh& mesh, Vector2 a, Vector2 b, float width, float y, float extend)
     FlatQuad(mesh, a0 + across, b0 + across, b0 - across, a0 - across, y);
 }
 
-void Dashes(Mesh& mesh, Vector2 a, Vector2 b, float width, float dash, float gap, float y) {
+void Dashes(Mesh& mesh, Vector2 a, Vector2 b, float width, float dash, float gap, float clear, float y) {
     const float length = Vector2::Distance(a, b);
-    if (length <= 2.0f * gap + dash) return;
+    if (length <= 2.0f * clear + dash) return;
     const Vector2 along = (b - a) / length;
-    for (float t = gap; t + dash <= length - gap; t += dash + gap) Strip(mesh, a + along * t, a + along * (t + dash), width, y);
+    for (float t = clear; t + dash <= length - clear; t += dash + gap)
+        Strip(mesh, a + along * t, a + along * (t + dash), width, y);
 }
 
 void Grid(Mesh& mesh, const Rect& r, float tile, float y) {

@@ -17,9 +17,9 @@ void Flat(Mesh& mesh, const Rect& r, float y);
 void FlatQuad(Mesh& mesh, Vector2 a, Vector2 b, Vector2 c, Vector2 d, float y);
 // A flat strip along a to b, `width` across, reaching `extend` past both ends.
 void Strip(Mesh& mesh, Vector2 a, Vector2 b, float width, float y, float extend = 0);
-// A dashed line along a to b: dashes `dash` long with `gap` between, starting
-// and ending a gap short of the ends.
-void Dashes(Mesh& mesh, Vector2 a, Vector2 b, float width, float dash, float gap, float y);
+// A dashed line along a to b: dashes `dash` long with `gap` between, kept
+// `clear` metres from both ends.
+void Dashes(Mesh& mesh, Vector2 a, Vector2 b, float width, float dash, float gap, float clear, float y);
 // A ground grid of square tiles (at most `tile` wide) covering r.
 void Grid(Mesh& mesh, const Rect& r, float tile, float y);
 // A box standing on y0, `height` tall, over r.

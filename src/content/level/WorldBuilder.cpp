@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "common/Layers.h"
 #include "content/data/DataTables.h"
 #include "content/data/TableField.h"
 #include "platform/core/GameObject.h"
@@ -63,8 +62,7 @@ void WorldBuilder::Instantiate(Scene& scene, const WorldLayout& layout) const {
             auto* renderer = go->AddComponent<Renderer>();
             renderer->set_mesh(p.mesh);
             renderer->set_material(Material{p.name, p.colour, {}});
-            // Flat ground casts nothing worth a shadow.
-            renderer->set_castShadows(p.nav != PieceNav::Walkable && p.layer == layers::kDefault);
+            renderer->set_castShadows(p.castsShadow);
         }
         if (p.collides) go->AddComponent<MeshCollider>()->set_sharedMesh(p.mesh);
         if (p.nav == PieceNav::None) continue;

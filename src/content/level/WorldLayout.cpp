@@ -27,9 +27,7 @@ float SurfaceHeight::Of(Surface surface, int order) {
 
 namespace {
 
-constexpr float kDash = 3.0f, kDashGap = 6.0f, kLineWidth = 0.15f;
 constexpr float kFenceThickness = 0.3f, kPostSpacing = 3.0f, kPost = 0.2f, kRail = 0.1f;
-constexpr float kTrunk = 0.6f, kTrunkHeight = 2.5f, kCrown = 3.0f, kCrownHeight = 2.5f;
 
 // Room a stopping vehicle and its ~8 m trigger need round an anchor: no solid
 // stands within this half size.
@@ -63,8 +61,7 @@ private:
             for (size_t i = 1; i < r.points.size(); ++i) {
                 // Each stretch runs on past its ends, closing the gap a bend would leave.
                 out_.Strip(piece, r.points[i - 1], r.points[i], r.width, y, r.width * 0.5f);
-                LowPoly::Dashes(out_.mesh(markings), r.points[i - 1], r.points[i], kLineWidth, kDash, kDashGap,
-                                y + SurfaceHeight::kMarking);
+                out_.CentreLine(markings, r.points[i - 1], r.points[i], r.width * 0.5f);
             }
             out_.roads().AddRoad({r.name, -1, -1, r.points, r.width, r.lanes, r.laneWidth});
         }
@@ -72,7 +69,9 @@ private:
 
     void LayBuilding(const BuildingDef& b) {
         out_.Box(out_.Solid(d_.name, b.name, b.colour), b.rect, 0.0f, b.height);
-        if (b.roof) LowPoly::Gable(out_.mesh(out_.Decor(d_.name, b.name + "_Roof", b.roof->colour)), b.rect, b.height, b.roof->height);
+        if (!b.roof) return;
+        const size_t roof = out_.Decor(d_.name, b.name + "_Roof", b.roof->colour, true);
+        LowPoly::Gable(out_.mesh(roof), b.rect, b.height, b.roof->height);
     }
 
     // The drawn fence is posts and two rails; what collides and cuts the
@@ -117,12 +116,9 @@ private:
 
     void LayTrees(const TreesDef& t) {
         const size_t trunks = out_.Solid(d_.name, t.name + "_Trunks", t.trunk);
-        const size_t crowns = out_.Decor(d_.name, t.name + "_Crowns", t.crown);
+        const size_t crowns = out_.Decor(d_.name, t.name + "_Crowns", t.crown, true);
         for (float z = t.rect.min.y + t.spacing * 0.5f; z < t.rect.max.y; z += t.spacing)
-            for (float x = t.rect.min.x + t.spacing * 0.5f; x < t.rect.max.x; x += t.spacing) {
-                out_.Box(trunks, Rect::Around({x, z}, {kTrunk, kTrunk}), 0.0f, kTrunkHeight);
-                LowPoly::Box(out_.mesh(crowns), Rect::Around({x, z}, {kCrown, kCrown}), kTrunkHeight, kCrownHeight);
-            }
+            for (float x = t.rect.min.x + t.spacing * 0.5f; x < t.rect.max.x; x += t.spacing) out_.Tree(trunks, crowns, {x, z});
     }
 
     const DistrictDef& d_;
@@ -188,6 +184,7 @@ uint64_t WorldLayout::Hash() const {
         h.Add(*p.mesh);
         h.Add(p.colour);
         h.Add(p.drawn);
+        h.Add(p.castsShadow);
         h.Add(p.collides);
         h.Add(p.layer);
         h.Add(p.nav);

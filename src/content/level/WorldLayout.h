@@ -25,6 +25,7 @@ struct WorldPiece {
     std::shared_ptr<Mesh> mesh;
     Color colour;
     bool drawn = true;
+    bool castsShadow = false;
     bool collides = false;
     int layer = 0;
     PieceNav nav = PieceNav::None;
