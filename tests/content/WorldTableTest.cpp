@@ -92,6 +92,16 @@ TEST_F(WorldTableTest, ABadTableNamesItsFieldInOneLineAndBuildsNothing) {
         {"baked file outside the data folder", [](Json& j) { j["navigation"]["bakedFile"] = "../level.navmesh"; },
          "world.json: navigation.bakedFile: \"../level.navmesh\" must be a plain file name"},
         {"not an object", [](Json& j) { j = Json::array(); }, "world.json: (top level): expected an object, found an array"},
+        {"trees beyond counting",
+         [](Json& j) {
+             j["districts"][1]["trees"][0]["max"] = {-296, 340};
+             j["districts"][1]["trees"][0]["spacing"] = 2;
+         },
+         "world.json: districts[1].trees[0].spacing: plants 10388 trees; at most 10000"},
+        {"ground tiles beyond counting", [](Json& j) { j["ground"]["tile"] = 4.8; },
+         "world.json: ground.tile: 4.8 is outside 5..1000"},
+        {"ground of too many tiles", [](Json& j) { j["ground"]["max"] = {1500, 700}; j["ground"]["tile"] = 5; },
+         "world.json: ground.tile: makes more than 400 tiles a side"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

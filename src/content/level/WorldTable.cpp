@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/data/TableField.h"
 
 namespace fh::content::level {
@@ -62,9 +65,17 @@ FenceDef ReadFence(const TableField& f) {
     return fence;
 }
 
+// Rows of trees, ground tiles: a table could ask for millions of them.
+constexpr double kMostTrees = 10000;
+constexpr double kMostTilesASide = 400;
+
 TreesDef ReadTrees(const TableField& f) {
-    return {ReadName(f["name"]), ReadRect(f), f["spacing"].Number(2.0f, 100.0f), f["trunk"].Colour(),
-            f["crown"].Colour()};
+    TreesDef t{ReadName(f["name"]), ReadRect(f), f["spacing"].Number(2.0f, 100.0f), f["trunk"].Colour(),
+               f["crown"].Colour()};
+    const Vector2 size = t.rect.size();
+    const double count = std::ceil(size.x / t.spacing) * std::ceil(size.y / t.spacing);
+    if (count > kMostTrees) f["spacing"].Fail(fmt::format("plants {} trees; at most {}", count, kMostTrees));
+    return t;
 }
 
 RoadDef ReadRoad(const TableField& f) {
@@ -172,6 +183,10 @@ BlockDef ReadBlock(const TableField& f, const CityDef& city) {
     b.meadow = f["meadow"].Vec2(4.0f, 500.0f);
     b.meadowColour = f["meadowColour"].Colour();
     b.treeSpacing = f["treeSpacing"].Number(3.0f, 100.0f);
+    const float side = std::max(city.streetsX[static_cast<size_t>(b.column) + 1] - city.streetsX[static_cast<size_t>(b.column)],
+                                city.streetsZ[static_cast<size_t>(b.row) + 1] - city.streetsZ[static_cast<size_t>(b.row)]);
+    if (std::pow(std::ceil(side / b.treeSpacing), 2.0) > kMostTrees)
+        f["treeSpacing"].Fail(fmt::format("plants more than {} trees", kMostTrees));
     b.trunk = f["trunk"].Colour();
     b.crown = f["crown"].Colour();
     return b;
@@ -246,6 +261,9 @@ WorldTable WorldTable::Parse(std::string_view text, std::string_view tableName) 
     t.seed = static_cast<uint64_t>(root["seed"].Int(0, 2147483647));
     TableField ground = root["ground"];
     t.ground = {ReadRect(ground), ground["tile"].Number(5.0f, 1000.0f), ground["colour"].Colour()};
+    const Vector2 size = t.ground.rect.size();
+    if (std::max(size.x, size.y) / t.ground.tile > kMostTilesASide)
+        ground["tile"].Fail(fmt::format("makes more than {} tiles a side", kMostTilesASide));
     TableField nav = root["navigation"];
     t.navigation = ReadNavigation(nav);
     t.bakedFile = ReadFileName(nav["bakedFile"]);
