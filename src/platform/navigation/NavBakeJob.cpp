@@ -35,13 +35,14 @@ bool NavBakeJob::TryBakedFile() {
     std::string error;
     auto data = NavMeshFile::Read(bakedFile, error);
     if (!data) {
-        Say(LogLevel::Error, fmt::format("NavMesh: baked file {} is unusable ({}); baking instead",
-                                                          bakedFile.string(), error));
+        // A cache gone bad costs one bake, not the level: a warning, then the bake replaces it.
+        Say(LogLevel::Warning,
+            fmt::format("NavMesh: baked file {} is unusable ({}); baking instead", bakedFile.string(), error));
         return false;
     }
     if (data->inputHash != geometry.Hash(settings)) {
-        Say(LogLevel::Info, fmt::format("NavMesh: {} was baked from other geometry or settings; baking again",
-                                                         bakedFile.string()));
+        Say(LogLevel::Warning,
+            fmt::format("NavMesh: {} was baked from other geometry or settings; baking again", bakedFile.string()));
         return false;
     }
     result_ = std::move(data);

@@ -238,7 +238,7 @@ TEST_F(NavMeshSceneLoadTest, BakedFileIsWrittenReadAndReplacedWhenDamagedOrStale
     engine().log().ClearCaptured();
     engine().LoadSceneNow(kLevel);
     EXPECT_TRUE(LevelAnswers());
-    EXPECT_TRUE(engine().log().Contains("baked from other geometry or settings", "nav"));
+    EXPECT_TRUE(Logged("baked from other geometry or settings; baking again"));
     EXPECT_TRUE(engine().log().Contains("baked navmesh of \"Level\"", "nav"));
 }
 

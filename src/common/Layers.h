@@ -1,0 +1,26 @@
+#pragma once
+#include <string_view>
+
+namespace fh::layers {
+
+// The physics layers the game gives names to. Layers 0..7 are left to general
+// use (0 is where every object starts); the world's surfaces sit above them so a
+// ray down onto "the ground or a road" never meets a vehicle, a trigger or a prop.
+inline constexpr int kDefault = 0;
+inline constexpr int kGround = 8;  // open land: terrain, farm land, fields, park lawns
+inline constexpr int kRoad = 9;    // paved surfaces: roads, junctions, pavements, lots, plazas
+
+// Bit of one layer in a layer mask.
+constexpr int Mask(int layer) { return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0; }
+// What a ray looking for the surface under something may hit.
+inline constexpr int kGroundAndRoads = Mask(kGround) | Mask(kRoad);
+
+// The layer of a name ("Default", "Ground", "Road"), -1 for any other.
+constexpr int NameToLayer(std::string_view name) {
+    if (name == "Default") return kDefault;
+    if (name == "Ground") return kGround;
+    if (name == "Road") return kRoad;
+    return -1;
+}
+
+}  // namespace fh::layers

@@ -1,0 +1,90 @@
+#include "content/level/WorldBuilder.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+#include "content/data/DataTables.h"
+#include "content/data/TableField.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshSource.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace fh::content::level {
+
+namespace {
+
+constexpr std::string_view kTable = "world.json";
+
+}  // namespace
+
+bool WorldBuilder::Build(LevelWorld& out) {
+    std::optional<std::string_view> text = FindDataTable(kTable);
+    if (!text) {
+        Debug::LogError(fmt::format("World: the program was built without {}", kTable));
+        return false;
+    }
+    return Build(*text, kTable, out);
+}
+
+bool WorldBuilder::Build(std::string_view tableText, std::string_view tableName, LevelWorld& out) {
+    Scene* scene = engine_.sceneForNewObjects();
+    if (!scene) {
+        Debug::LogError("World: there is no scene to build the world into");
+        return false;
+    }
+    try {
+        layout_ = WorldLayout::From(WorldTable::Parse(tableText, tableName));
+    } catch (const TableError& e) {
+        layout_.reset();
+        Debug::LogError(fmt::format("World: cannot build the open world: {}", e.what()));
+        return false;
+    }
+    Instantiate(*scene, *layout_);
+    SetUpNavigation(*scene, *layout_);
+    for (const auto& [name, anchor] : layout_->anchors) out.Add(name, anchor);
+    return true;
+}
+
+void WorldBuilder::Instantiate(Scene& scene, const WorldLayout& layout) const {
+    GameObject* root = scene.CreateGameObject("World");
+    std::map<std::string, Transform*, std::less<>> groups;
+    for (const WorldPiece& p : layout.pieces) {
+        auto [it, fresh] = groups.try_emplace(p.group, nullptr);
+        if (fresh) it->second = scene.CreateGameObject(p.group, root->transform())->transform();
+        GameObject* go = scene.CreateGameObject(p.name, it->second);
+        go->set_layer(p.layer);
+        if (p.drawn) {
+            auto* renderer = go->AddComponent<Renderer>();
+            renderer->set_mesh(p.mesh);
+            renderer->set_material(Material{p.name, p.colour, {}});
+            renderer->set_castShadows(p.castsShadow);
+        }
+        if (p.collides) go->AddComponent<MeshCollider>()->set_sharedMesh(p.mesh);
+        if (p.nav == PieceNav::None) continue;
+        auto* source = go->AddComponent<NavMeshSource>();
+        source->SetMesh(p.mesh);
+        source->set_area(p.area);
+        source->set_notWalkable(p.nav == PieceNav::Obstacle);
+    }
+}
+
+void WorldBuilder::SetUpNavigation(Scene& scene, const WorldLayout& layout) const {
+    NavMesh* nav = engine_.GetService<NavMesh>();
+    if (!nav) {
+        Debug::LogWarning("World: this engine has no navigation service; the world gets no navmesh");
+        return;
+    }
+    // The engine bakes (or reads) the navmesh once this scene is built, with these
+    // settings: they suit a road network, which is few, large polygons.
+    nav->set_settings(layout.navigation);
+    nav->SetBakedFile(scene.name(), layout.bakedFile);
+}
+
+bool BuildWorld(Engine& engine, LevelWorld& out) { return WorldBuilder(engine).Build(out); }
+
+}  // namespace fh::content::level
