@@ -5,7 +5,6 @@
 
 #include "content/level/LevelWorld.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace fh::test {
@@ -39,9 +38,9 @@ inline content::level::LevelWorld FlatTestWorld() {
     return world;
 }
 
-// A static box under the whole world, its top at y = 0.
-inline void BuildFlatGround(Scene& scene) {
-    GameObject* ground = scene.CreateGameObject("FlatGround");
+// A static box under the whole world, its top at y = 0, in the scene being built.
+inline void BuildFlatGround() {
+    GameObject* ground = GameObject::Create("FlatGround");
     ground->transform()->set_position({150, -1, 0});
     ground->AddComponent<BoxCollider>()->set_size({1800, 2, 1300});
 }

@@ -12,6 +12,7 @@
 #include "content/SceneRefusal.h"
 #include "content/data/DataTables.h"
 #include "content/level/LevelScene.h"
+#include "content/menu/MenuScene.h"
 #include "level/LevelFixture.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/CharacterMover.h"
@@ -47,7 +48,7 @@ protected:
         world_ = std::move(world);
         LevelSelection::set_currentlevel(level);
         engine().RegisterScene(4, "Level", [this, table](Scene& s) {
-            BuildFlatGround(s);
+            BuildFlatGround();
             build_ = table ? content::level::BuildLevelScene(s, world_, *table)
                            : content::level::BuildLevelScene(s, world_);
             if (build_.ok()) JoinStandIns(build_.parts);
@@ -384,6 +385,25 @@ TEST_F(LevelSceneTest, EveryQuestCanBeFinishedInTurnAndTheListStartsOver) {
         EXPECT_EQ(visited, expected);
     }
     EXPECT_EQ(keys::lvl.Get(), count + 1);
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
+}
+
+TEST_F(LevelSceneTest, MenuPlayLoadsTheFirstUnfinishedLevelThroughTheLoadingScreen) {
+    keys::lvl.Set(3);
+    engine().RegisterScene(3, "Menu", content::BuildMenuScene);
+    content::level::RegisterLevelScene(engine(), {[](Engine&, LevelWorld& w) {
+                                                      w = FlatTestWorld();
+                                                      BuildFlatGround();
+                                                  },
+                                                  [this](const LevelSceneParts& parts) { JoinStandIns(parts); }});
+    engine().LoadSceneNow(3);
+    ASSERT_TRUE(UI::Press("Canvas/PlayButton"));
+    EXPECT_TRUE(UI::Find("Canvas/Loader")->activeSelf());
+    ASSERT_TRUE(StepUntil(
+        [] { return QuestManager::Instance() && QuestManager::Instance()->PickUpPoint->activeSelf(); }, 300));
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 4);
+    EXPECT_EQ(QuestManager::Instance()->CurrentQuest, 3);
+    EXPECT_NE(route, nullptr) << "the map components were joined";
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
 

@@ -167,7 +167,7 @@ void BuildCompletionPanel(Assembly& a) {
     result->Timetext = AddText(a, panel, "Timetext");
     result->growthrate = kResultGrowthPerFrame;
     auto* prizes = panel->AddComponent<QuestPrizeBoard>();
-    for (const QuestSpec& q : a.table.quests) prizes->Prizes.push_back(q.prize);
+    for (const QuestEntry& q : a.table.quests) prizes->Prizes.push_back(q.prize);
     GameObject* counted = Ui(a, "counted", panel, false);
     result->continuebutton = counted;
     done->continuebutton = AddButton(a, counted, "continuebutton", "Next job", a.quests, "Next")->gameObject();

@@ -25,13 +25,13 @@ GameObject* Assembly::At(std::string name, GameObject* parent, const MarkerPlace
     return go;
 }
 
-MarkerPlace Assembly::Place(const MarkerSpec& marker) const {
+MarkerPlace Assembly::Place(const MarkerAt& marker) const {
     Anchor anchor;
     world.Find(marker.anchor, anchor);
     return Resolve(anchor, marker);
 }
 
-MarkerPlace Assembly::AnchorPlace(std::string_view name) const { return Place(MarkerSpec{std::string(name), {}, 0}); }
+MarkerPlace Assembly::AnchorPlace(std::string_view name) const { return Place(MarkerAt{std::string(name), {}, 0}); }
 
 GameObject* Shape(Assembly& a, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color) {
     GameObject* go = a.Obj(std::move(name), parent);

@@ -50,7 +50,7 @@ struct Assembly {
     // The same, put at a place of the world.
     GameObject* At(std::string name, GameObject* parent, const MarkerPlace& place, bool active = true);
     // A marker or an anchor in the world; both were checked to exist before the build.
-    MarkerPlace Place(const MarkerSpec& marker) const;
+    MarkerPlace Place(const MarkerAt& marker) const;
     MarkerPlace AnchorPlace(std::string_view anchor) const;
 };
 

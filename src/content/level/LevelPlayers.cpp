@@ -222,7 +222,7 @@ void BuildCarriedAnimals(Assembly& a, GameObject* players) {
     GameObject* cargo = a.Obj("CarriedAnimals", players);
     auto* follow = cargo->AddComponent<FollowPlayer>();
     follow->offset = {0, 1.8f, -1.2f};
-    for (const AnimalKindSpec& kind : a.table.animalKinds) {
+    for (const AnimalKind& kind : a.table.animalKinds) {
         GameObject* animal = a.Obj("Carried" + kind.name, cargo, false);
         Shape(a, animal, "Body", kind.size, {0, kind.size.y / 2, 0}, kind.color);
         a.game->AnimalDecoys.push_back(animal);

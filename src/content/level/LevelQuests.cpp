@@ -82,14 +82,14 @@ void BuildTargets(Assembly& a) {
 
 // ---- animals
 
-GameObject* AnimalLook(Assembly& a, GameObject* parent, std::string name, const AnimalKindSpec& kind, bool shown) {
+GameObject* AnimalLook(Assembly& a, GameObject* parent, std::string name, const AnimalKind& kind, bool shown) {
     GameObject* go = a.Obj(std::move(name), parent, shown);
     Shape(a, go, "Body", kind.size, {0, kind.size.y / 2, 0}, kind.color);
     return go;
 }
 
 // Walkers of a loading scene: tagged "Animal" with a body, so the counting volumes see them.
-GameObject* AnimalGroup(Assembly& a, GameObject* parent, std::string name, const AnimalKindSpec& kind, bool counted) {
+GameObject* AnimalGroup(Assembly& a, GameObject* parent, std::string name, const AnimalKind& kind, bool counted) {
     GameObject* group = a.Obj(std::move(name), parent, false);
     for (int i = 0; i < kAnimalsPerScene; ++i) {
         GameObject* animal = AnimalLook(a, group, kind.name + std::to_string(i), kind, true);
@@ -105,7 +105,7 @@ GameObject* AnimalGroup(Assembly& a, GameObject* parent, std::string name, const
 
 void BuildWaitingAnimals(Assembly& a) {
     GameObject* waiting = a.Obj("WaitingAnimals");
-    for (const AnimalKindSpec& kind : a.table.animalKinds)
+    for (const AnimalKind& kind : a.table.animalKinds)
         a.quests->AnimalDecoys.push_back(AnimalLook(a, waiting, "Waiting" + kind.name, kind, false));
 }
 
@@ -177,18 +177,18 @@ GameObject* Walk(Assembly& a, GameObject* parent, std::string name, GameObject* 
 
 // Only the small truck of a truck quest is lined up by position; otherwise the
 // vehicle stands where it stopped inside the point.
-bool LinedUp(const QuestSpec& spec, TargetRules::LineUp rule) {
-    return spec.character == 0 && rule.copy == TargetRules::Copy::PositionRotation;
+bool LinedUp(const QuestEntry& entry, TargetRules::LineUp rule) {
+    return entry.character == 0 && rule.copy == TargetRules::Copy::PositionRotation;
 }
 
 // The animals walk from where they waited to behind the vehicle and up into it.
-void BuildLoadingScene(Assembly& a, GameObject* record, JobStats& job, int quest, const QuestSpec& spec) {
-    const QuestMarkers& m = spec.markers;
-    MarkerPlace vehicle = a.Place(LinedUp(spec, TargetRules::PickUpLineUp(quest)) ? m.loadLineUp : m.pickUp);
+void BuildLoadingScene(Assembly& a, GameObject* record, JobStats& job, int quest, const QuestEntry& entry) {
+    const QuestMarkers& m = entry.markers;
+    MarkerPlace vehicle = a.Place(LinedUp(entry, TargetRules::PickUpLineUp(quest)) ? m.loadLineUp : m.pickUp);
     Vector3 start = a.Place(m.animal).position;
     Vector3 behind = Along(vehicle, {0, 0, -kBehindVehicle});
     Vector3 inside = Along(vehicle, {0, 0, -kVehicleBack});
-    const AnimalKindSpec& kind = a.table.animalKinds[static_cast<std::size_t>(spec.animal)];
+    const AnimalKind& kind = a.table.animalKinds[static_cast<std::size_t>(entry.animal)];
     job.animals = AnimalGroup(a, record, "animals", kind, true);
     job.animalspath = Walk(a, record, "animalspath", job.animals.get(), {start, behind, inside},
                            {{(start + behind) * 0.5f}, {behind}, {inside, kEndMark, 0}});
@@ -196,14 +196,14 @@ void BuildLoadingScene(Assembly& a, GameObject* record, JobStats& job, int quest
 }
 
 // The animals walk down from the vehicle's back and off to the side.
-void BuildUnloadingScene(Assembly& a, GameObject* record, JobStats& job, int quest, const QuestSpec& spec) {
-    const QuestMarkers& m = spec.markers;
+void BuildUnloadingScene(Assembly& a, GameObject* record, JobStats& job, int quest, const QuestEntry& entry) {
+    const QuestMarkers& m = entry.markers;
     MarkerPlace vehicle =
-        a.Place(LinedUp(spec, TargetRules::DropOffLineUp(quest)) ? m.unloadLineUp : m.dropOff);
+        a.Place(LinedUp(entry, TargetRules::DropOffLineUp(quest)) ? m.unloadLineUp : m.dropOff);
     Vector3 inside = Along(vehicle, {0, 0, -kVehicleBack});
     Vector3 behind = Along(vehicle, {0, 0, -kBehindVehicle});
     Vector3 pen = Along(vehicle, {-4, 0, -kBehindVehicle - 2});
-    const AnimalKindSpec& kind = a.table.animalKinds[static_cast<std::size_t>(spec.animal)];
+    const AnimalKind& kind = a.table.animalKinds[static_cast<std::size_t>(entry.animal)];
     job.animalsload = AnimalGroup(a, record, "animalsload", kind, true);
     job.animalspathload = Walk(a, record, "animalspathload", job.animalsload.get(), {inside, behind, pen},
                                {{behind}, {pen, 1, kEndMark}});
@@ -212,29 +212,29 @@ void BuildUnloadingScene(Assembly& a, GameObject* record, JobStats& job, int que
 }
 
 // Seen from beside the vehicle at its resume place, the animals go aboard.
-void BuildPickUpCutscene(Assembly& a, GameObject* record, JobStats& job, const QuestSpec& spec) {
-    MarkerPlace vehicle = a.Place(spec.markers.resume);
+void BuildPickUpCutscene(Assembly& a, GameObject* record, JobStats& job, const QuestEntry& entry) {
+    MarkerPlace vehicle = a.Place(entry.markers.resume);
     GameObject* cutscene = a.Obj("PickupCutscene", record, false);
     Vector3 behind = Along(vehicle, {0, 0, -kBehindVehicle});
     SceneCamera(a, cutscene, "Camera", Along(vehicle, {8, 5, -6}), vehicle.position, kCutsceneCameraDepth)
         ->SetActive(true);
-    const AnimalKindSpec& kind = a.table.animalKinds[static_cast<std::size_t>(spec.animal)];
+    const AnimalKind& kind = a.table.animalKinds[static_cast<std::size_t>(entry.animal)];
     GameObject* animals = AnimalGroup(a, cutscene, "animals", kind, false);
     animals->SetActive(true);
     auto* walk = cutscene->AddComponent<AnimalWalk>();
-    walk->points = {a.Place(spec.markers.animal).position, behind, Along(vehicle, {0, 0, -kVehicleBack})};
+    walk->points = {a.Place(entry.markers.animal).position, behind, Along(vehicle, {0, 0, -kVehicleBack})};
     walk->animals = animals;
     job.PickupCutscene = cutscene;
-    job.PickUpCutSceneTime = spec.pickUpCutsceneTime;
+    job.PickUpCutSceneTime = entry.pickUpCutsceneTime;
 }
 
 // ---- quest records
 
-GameObject* Marker(Assembly& a, GameObject* record, const char* field, const MarkerSpec& marker) {
+GameObject* Marker(Assembly& a, GameObject* record, const char* field, const MarkerAt& marker) {
     return a.At(field, record, a.Place(marker));
 }
 
-GameObject* Arrow(Assembly& a, GameObject* record, const char* field, const MarkerSpec& over, Color color) {
+GameObject* Arrow(Assembly& a, GameObject* record, const char* field, const MarkerAt& over, Color color) {
     MarkerPlace place = a.Place(over);
     place.position = place.position + Vector3{0, 7, 0};
     GameObject* arrow = a.At(field, record, place, false);
@@ -243,8 +243,8 @@ GameObject* Arrow(Assembly& a, GameObject* record, const char* field, const Mark
     return arrow;
 }
 
-void BuildMarkers(Assembly& a, GameObject* record, JobStats& job, const QuestSpec& spec) {
-    const QuestMarkers& m = spec.markers;
+void BuildMarkers(Assembly& a, GameObject* record, JobStats& job, const QuestEntry& entry) {
+    const QuestMarkers& m = entry.markers;
     job.VehicleEntryPointPosition = Marker(a, record, "VehicleEntryPointPosition", m.vehicleEntry);
     job.PickUpPosition = Marker(a, record, "PickUpPosition", m.pickUp);
     job.PickUpResumePoint = Marker(a, record, "PickUpResumePoint", m.resume);
@@ -256,30 +256,30 @@ void BuildMarkers(Assembly& a, GameObject* record, JobStats& job, const QuestSpe
     job.CharacterStartingPlace = Marker(a, record, "CharacterStartingPlace", m.characterStart);
 }
 
-void BuildRecord(Assembly& a, GameObject* jobs, int quest, const QuestSpec& spec) {
+void BuildRecord(Assembly& a, GameObject* jobs, int quest, const QuestEntry& entry) {
     char name[16];
     std::snprintf(name, sizeof name, "Job%02d", quest);
     GameObject* record = a.Obj(name, jobs);
     auto* job = record->AddComponent<JobStats>();
-    job->QuestDescription = spec.title + ": " + spec.description;
-    job->QuestType = spec.type;
-    job->QuestCharacter = spec.character;
-    job->AnimalType = spec.animal;
-    job->DialogStrings = spec.dialog;
-    job->NumberOfDialogs = static_cast<int>(spec.dialog.size());
-    BuildMarkers(a, record, *job, spec);
-    const MarkerSpec& first = TargetRules::StartsAtDeliveryPoint(quest) ? spec.markers.delivery : spec.markers.pickUp;
+    job->QuestDescription = entry.title + ": " + entry.description;
+    job->QuestType = entry.type;
+    job->QuestCharacter = entry.character;
+    job->AnimalType = entry.animal;
+    job->DialogStrings = entry.dialog;
+    job->NumberOfDialogs = static_cast<int>(entry.dialog.size());
+    BuildMarkers(a, record, *job, entry);
+    const MarkerAt& first = TargetRules::StartsAtDeliveryPoint(quest) ? entry.markers.delivery : entry.markers.pickUp;
     job->ArrowActvice = Arrow(a, record, "ArrowActvice", first, {0.2f, 0.9f, 0.2f, 1});
-    job->ArrowBackActive = Arrow(a, record, "ArrowBackActive", spec.markers.dropOff, {0.9f, 0.6f, 0.1f, 1});
+    job->ArrowBackActive = Arrow(a, record, "ArrowBackActive", entry.markers.dropOff, {0.9f, 0.6f, 0.1f, 1});
     // The job's notice board by the pick-up, taken down when the job is done.
-    GameObject* board = a.At("Qauestendscen", record, a.Place(spec.markers.pickUp.Moved({-6, 0, 0})));
+    GameObject* board = a.At("Qauestendscen", record, a.Place(entry.markers.pickUp.Moved({-6, 0, 0})));
     Shape(a, board, "Board", {1.6f, 1.2f, 0.1f}, {0, 1.6f, 0}, {0.6f, 0.45f, 0.25f, 1});
     job->Qauestendscen = board;
     if (quest < kFirstQuestWithPickUpCutscene) {
-        BuildLoadingScene(a, record, *job, quest, spec);
-        BuildUnloadingScene(a, record, *job, quest, spec);
+        BuildLoadingScene(a, record, *job, quest, entry);
+        BuildUnloadingScene(a, record, *job, quest, entry);
     } else {
-        BuildPickUpCutscene(a, record, *job, spec);
+        BuildPickUpCutscene(a, record, *job, entry);
     }
     a.quests->Jobs.push_back(job);
 }
@@ -287,7 +287,7 @@ void BuildRecord(Assembly& a, GameObject* jobs, int quest, const QuestSpec& spec
 // Entries 0 and 1 of the game controller's list: the pens' closed gates, taken
 // away when animals have been unloaded.
 void BuildPenGates(Assembly& a) {
-    MarkerSpec pens{"farm_pens", {}, 0};
+    MarkerAt pens{"farm_pens", {}, 0};
     for (int i = 0; i < 2; ++i) {
         GameObject* gate = a.At("PenGate" + std::to_string(i), nullptr, a.Place(pens.Moved({i == 0 ? -3.0f : 3.0f, 0, -5})));
         Shape(a, gate, "Bars", {2.8f, 1.2f, 0.15f}, {0, 0.6f, 0}, {0.55f, 0.4f, 0.25f, 1});

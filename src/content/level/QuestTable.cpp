@@ -13,13 +13,13 @@ namespace fh::content::level {
 
 using Json = nlohmann::json;
 
-MarkerSpec MarkerSpec::Moved(Vector3 local) const {
-    MarkerSpec moved = *this;
+MarkerAt MarkerAt::Moved(Vector3 local) const {
+    MarkerAt moved = *this;
     moved.offset = offset + Quaternion::Euler(0, turn, 0) * local;
     return moved;
 }
 
-MarkerPlace Resolve(const Anchor& anchor, const MarkerSpec& marker) {
+MarkerPlace Resolve(const Anchor& anchor, const MarkerAt& marker) {
     Quaternion facing = Quaternion::Euler(0, anchor.yaw, 0);
     float yaw = anchor.yaw + marker.turn;
     return {anchor.position + facing * marker.offset, Quaternion::Euler(0, yaw, 0), yaw};
@@ -90,7 +90,7 @@ bool ReadVector(const Json& v, Vector3& out) {
 
 // "anchor_name", or {"anchor": "anchor_name", "offset": [x, y, z], "turn": degrees}.
 // The error text is empty on success.
-std::string ReadMarker(const Json& v, MarkerSpec& out) {
+std::string ReadMarker(const Json& v, MarkerAt& out) {
     if (v.is_string()) {
         out.anchor = v.get<std::string>();
         return out.anchor.empty() ? "an anchor name, not an empty text" : "";
@@ -111,8 +111,8 @@ std::string ReadMarker(const Json& v, MarkerSpec& out) {
     return out.anchor.empty() ? "anchor is missing" : "";
 }
 
-const std::vector<std::pair<const char*, MarkerSpec QuestMarkers::*>>& MarkerFields() {
-    static const std::vector<std::pair<const char*, MarkerSpec QuestMarkers::*>> fields = {
+const std::vector<std::pair<const char*, MarkerAt QuestMarkers::*>>& MarkerFields() {
+    static const std::vector<std::pair<const char*, MarkerAt QuestMarkers::*>> fields = {
         {"pickUp", &QuestMarkers::pickUp},
         {"dropOff", &QuestMarkers::dropOff},
         {"delivery", &QuestMarkers::delivery},
@@ -126,13 +126,13 @@ const std::vector<std::pair<const char*, MarkerSpec QuestMarkers::*>>& MarkerFie
     return fields;
 }
 
-void ReadMarkers(const Json& v, int index, QuestSpec& quest, Faults& faults) {
+void ReadMarkers(const Json& v, int index, QuestEntry& quest, Faults& faults) {
     if (!v.is_object()) {
         faults.Quest(index, quest.title, "markers", Shown(v) + " is not an object of markers");
         return;
     }
     for (auto& [key, value] : v.items()) {
-        MarkerSpec QuestMarkers::*field = nullptr;
+        MarkerAt QuestMarkers::*field = nullptr;
         for (auto& [name, member] : MarkerFields())
             if (key == name) field = member;
         if (!field) {
@@ -147,13 +147,13 @@ void ReadMarkers(const Json& v, int index, QuestSpec& quest, Faults& faults) {
 // The places not given, from the ones that are.
 // The places not given, from the ones that are. Only given places are checked
 // against the world: a derived one names the same anchor as its source.
-void Derive(MarkerSpec& marker, const MarkerSpec& from, Vector3 local) {
+void Derive(MarkerAt& marker, const MarkerAt& from, Vector3 local) {
     if (marker.given() || !from.given()) return;
     marker = from.Moved(local);
     marker.derived = true;
 }
 
-void DeriveMarkers(QuestSpec& quest) {
+void DeriveMarkers(QuestEntry& quest) {
     QuestMarkers& m = quest.markers;
     Derive(m.resume, m.pickUp, kResumeFromPickUp);
     Derive(m.animal, m.pickUp, kAnimalFromPickUp);
@@ -161,12 +161,12 @@ void DeriveMarkers(QuestSpec& quest) {
     Derive(m.unloadLineUp, m.dropOff, kUnloadFromDropOff);
     if (quest.character < 0 || quest.character > 2) return;
     // The scene checks the drivers' places itself.
-    MarkerSpec driver{"spawn_driver_" + std::to_string(quest.character), {}, 0};
+    MarkerAt driver{"spawn_driver_" + std::to_string(quest.character), {}, 0};
     Derive(m.vehicleEntry, driver, kVehicleEntryFromDriver);
     Derive(m.characterStart, driver, {});
 }
 
-void ReadIntField(const Json& q, const char* key, int index, QuestSpec& quest, int& out, Faults& faults) {
+void ReadIntField(const Json& q, const char* key, int index, QuestEntry& quest, int& out, Faults& faults) {
     auto it = q.find(key);
     if (it == q.end()) {
         faults.Quest(index, quest.title, key, "is missing");
@@ -175,7 +175,7 @@ void ReadIntField(const Json& q, const char* key, int index, QuestSpec& quest, i
     if (!ReadInt(*it, out)) faults.Quest(index, quest.title, key, Shown(*it) + " is not a whole number");
 }
 
-void ReadStrings(const Json& v, const char* key, int index, QuestSpec& quest, std::vector<std::string>& out,
+void ReadStrings(const Json& v, const char* key, int index, QuestEntry& quest, std::vector<std::string>& out,
                  Faults& faults) {
     if (!v.is_array()) {
         faults.Quest(index, quest.title, key, Shown(v) + " is not a list of texts");
@@ -197,8 +197,8 @@ const std::set<std::string>& QuestKeys() {
     return keys;
 }
 
-QuestSpec ReadQuest(const Json& q, int index, Faults& faults) {
-    QuestSpec quest;
+QuestEntry ReadQuest(const Json& q, int index, Faults& faults) {
+    QuestEntry quest;
     std::size_t before = faults.count();
     if (!q.is_object()) {
         faults.Quest(index, "", "quest", Shown(q) + " is not an object");
@@ -240,7 +240,7 @@ void ReadAnimalKinds(const Json& v, QuestTable& table, Faults& faults) {
     for (std::size_t i = 0; i < v.size(); ++i) {
         std::string field = "animalKinds[" + std::to_string(i) + "]";
         const Json& k = v[i];
-        AnimalKindSpec kind;
+        AnimalKind kind;
         if (!k.is_object() || !k.contains("name") || !k["name"].is_string()) {
             faults.Table(field + ": " + Shown(k) + " is not {\"name\", \"size\", \"color\"}");
         } else {
@@ -265,7 +265,7 @@ void ReadTruckStarts(const Json& v, QuestTable& table, Faults& faults) {
         return;
     }
     for (std::size_t i = 0; i < v.size(); ++i) {
-        MarkerSpec start;
+        MarkerAt start;
         std::string error = ReadMarker(v[i], start);
         if (!error.empty()) {
             faults.Table("truckStarts[" + std::to_string(i) + "]: " + error);
@@ -277,18 +277,18 @@ void ReadTruckStarts(const Json& v, QuestTable& table, Faults& faults) {
 
 // ---- checks against the world and the level's rules
 
-void CheckAnchor(const LevelWorld& world, const MarkerSpec& marker, int index, const QuestSpec& quest,
+void CheckAnchor(const LevelWorld& world, const MarkerAt& marker, int index, const QuestEntry& quest,
                  const std::string& field, Faults& faults) {
     Anchor unused;
     if (marker.given() && !marker.derived && !world.Find(marker.anchor, unused))
         faults.Quest(index, quest.title, field, "no anchor \"" + marker.anchor + "\" in the world");
 }
 
-bool GoesToWorkShop(int index, const QuestSpec& quest) {
+bool GoesToWorkShop(int index, const QuestEntry& quest) {
     return quest.type == 1 || TargetRules::StartsAtDeliveryPoint(index);
 }
 
-void CheckQuest(const QuestTable& table, const LevelWorld& world, int index, const QuestSpec& quest, Faults& faults) {
+void CheckQuest(const QuestTable& table, const LevelWorld& world, int index, const QuestEntry& quest, Faults& faults) {
     auto fault = [&](const std::string& field, const std::string& what) { faults.Quest(index, quest.title, field, what); };
     if (quest.type != 0 && quest.type != 1)
         fault("type", std::to_string(quest.type) +
@@ -353,7 +353,7 @@ bool CheckQuestTable(const QuestTable& table, const LevelWorld& world, std::stri
     std::size_t before = faults.count();
     Anchor unused;
     for (std::size_t i = 0; i < table.truckStarts.size(); ++i) {
-        const MarkerSpec& start = table.truckStarts[i];
+        const MarkerAt& start = table.truckStarts[i];
         if (start.given() && !world.Find(start.anchor, unused))
             faults.Table("truckStarts[" + std::to_string(i) + "]: no anchor \"" + start.anchor + "\" in the world");
     }

@@ -12,7 +12,7 @@ namespace fh::content::level {
 // Where a marker goes: a named anchor of the world, moved by `offset` metres in
 // the anchor's own frame (x to the right, z the way the anchor faces) and turned
 // by `turn` degrees about the vertical.
-struct MarkerSpec {
+struct MarkerAt {
     std::string anchor;  // empty: not given
     Vector3 offset;
     float turn = 0;
@@ -20,7 +20,7 @@ struct MarkerSpec {
 
     bool given() const { return !anchor.empty(); }
     // The same place moved by `local` metres in this marker's own frame.
-    MarkerSpec Moved(Vector3 local) const;
+    MarkerAt Moved(Vector3 local) const;
 };
 
 // Where a marker is in the world.
@@ -29,11 +29,11 @@ struct MarkerPlace {
     Quaternion rotation;
     float yaw = 0;  // degrees
 };
-MarkerPlace Resolve(const Anchor& anchor, const MarkerSpec& marker);
+MarkerPlace Resolve(const Anchor& anchor, const MarkerAt& marker);
 
 // One kind of animal the quests carry: the waiting and carried look-alikes and
 // the animals of the loading scenes are made in its size and colour.
-struct AnimalKindSpec {
+struct AnimalKind {
     std::string name;
     Vector3 size{0.8f, 1.2f, 1.6f};  // metres: width, height, length
     Color color = Color::white();
@@ -42,19 +42,19 @@ struct AnimalKindSpec {
 // The quest's places. pickUp and dropOff are always given, delivery by quests
 // that go to the work shop; the others are derived from them when not given.
 struct QuestMarkers {
-    MarkerSpec pickUp;          // the pick-up point
-    MarkerSpec dropOff;         // the drop-off point, also the return point
-    MarkerSpec delivery;        // the work shop
-    MarkerSpec resume;          // where the vehicle goes when the pick-up is done (outside the pick-up point)
-    MarkerSpec animal;          // where the animal waits
-    MarkerSpec loadLineUp;      // the vehicle's place for the loading scene
-    MarkerSpec unloadLineUp;    // the vehicle's place for the unloading scene (outside the drop-off point)
-    MarkerSpec vehicleEntry;    // the vehicle entry point of the story start
-    MarkerSpec characterStart;  // where the quest character stands after the story start
+    MarkerAt pickUp;          // the pick-up point
+    MarkerAt dropOff;         // the drop-off point, also the return point
+    MarkerAt delivery;        // the work shop
+    MarkerAt resume;          // where the vehicle goes when the pick-up is done (outside the pick-up point)
+    MarkerAt animal;          // where the animal waits
+    MarkerAt loadLineUp;      // the vehicle's place for the loading scene
+    MarkerAt unloadLineUp;    // the vehicle's place for the unloading scene (outside the drop-off point)
+    MarkerAt vehicleEntry;    // the vehicle entry point of the story start
+    MarkerAt characterStart;  // where the quest character stands after the story start
 };
 
 // One quest of the level as the table gives it.
-struct QuestSpec {
+struct QuestEntry {
     std::string title;
     std::string description;
     int type = 0;       // 0: drop-off after the pick-up; 1: work shop, then back to the farm
@@ -69,9 +69,9 @@ struct QuestSpec {
 
 // The level's quest list and what it indexes.
 struct QuestTable {
-    std::vector<AnimalKindSpec> animalKinds;
-    std::vector<MarkerSpec> truckStarts;  // the small trucks' start places, by quest number 0 to 10
-    std::vector<QuestSpec> quests;
+    std::vector<AnimalKind> animalKinds;
+    std::vector<MarkerAt> truckStarts;  // the small trucks' start places, by quest number 0 to 10
+    std::vector<QuestEntry> quests;
     bool animalKindsRead = true, truckStartsRead = true;  // read without a fault
 };
 
