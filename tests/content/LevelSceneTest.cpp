@@ -65,13 +65,12 @@ protected:
         parts.game->MapInterface = map;
     }
 
-    std::vector<std::string> ErrorLines() const {
+    std::vector<std::string> ErrorLines() {
         std::vector<std::string> out;
-        for (auto& r : engine_log().Captured())
+        for (auto& r : engine().log().Captured())
             if (r.level == LogLevel::Error) out.push_back(r.text);
         return out;
     }
-    Logger& engine_log() const { return const_cast<LevelSceneTest*>(this)->engine().log(); }
 
     bool Sent(std::string_view name) const {
         auto lines = TraceLines("analytics");
@@ -132,7 +131,9 @@ TEST_F(LevelSceneTest, BuildsOnTheFlatWorldWithEveryPartInPlaceAndNoErrorLine) {
         SCOPED_TRACE("quest " + std::to_string(q));
         EXPECT_NE(job->PickUpPosition, nullptr);
         EXPECT_NE(job->DropOffPosition, nullptr);
-        if (job->QuestType == 1) EXPECT_NE(job->IntermediateDropOffPosition, nullptr);
+        if (job->QuestType == 1) {
+            EXPECT_NE(job->IntermediateDropOffPosition, nullptr);
+        }
         // The vehicle leaves the pick-up point when it is done, and parks outside the drop-off point.
         EXPECT_GT((job->PickUpResumePoint->transform()->position() - job->PickUpPosition->transform()->position())
                       .magnitude(),
@@ -377,7 +378,9 @@ TEST_F(LevelSceneTest, EveryQuestCanBeFinishedInTurnAndTheListStartsOver) {
         ASSERT_TRUE(done) << "stuck after " << ::testing::PrintToString(visited);
         EXPECT_EQ(EconomyManager::Instance()->Coins - coins, prizes[static_cast<std::size_t>(quest)].get<int>());
         std::string n = std::to_string(quest + 1);
-        if (quest <= 10) EXPECT_TRUE(Sent("animalpickupcomplete" + n) && Sent("animaldropoffcomplete" + n));
+        if (quest <= 10) {
+            EXPECT_TRUE(Sent("animalpickupcomplete" + n) && Sent("animaldropoffcomplete" + n));
+        }
         std::vector<std::string> expected = {"PickUpPoint", "DropOffPoint"};
         JobStats* job = quests->Jobs[static_cast<std::size_t>(quest)].get();
         if (job->QuestType == 1) expected = {"PickUpPoint", "DeliveryPoint", "DropOffPoint"};
