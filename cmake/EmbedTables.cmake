@@ -21,7 +21,7 @@ endforeach()
 set(source "// Generated from src/content/data by cmake/EmbedTables.cmake: do not edit.
 #include \"content/data/DataTables.h\"
 
-namespace fh::content {
+namespace fh::content::data {
 
 namespace {
 
@@ -37,13 +37,20 @@ ${entries}    {\"\", std::string_view()},
 
 }  // namespace
 
-std::optional<std::string_view> FindDataTable(std::string_view fileName) {
+std::optional<std::string_view> Table(std::string_view name) {
     for (const Entry& e : kTables)
-        if (!e.name.empty() && e.name == fileName) return e.text;
+        if (!e.name.empty() && e.name == name) return e.text;
     return std::nullopt;
 }
 
-}  // namespace fh::content
+std::vector<std::string_view> TableNames() {
+    std::vector<std::string_view> names;
+    for (const Entry& e : kTables)
+        if (!e.name.empty()) names.push_back(e.name);
+    return names;
+}
+
+}  // namespace fh::content::data
 ")
 # Rewritten only when it changes, so an untouched table rebuilds nothing.
 if(EXISTS "${OUTPUT}")

@@ -6,6 +6,8 @@
 #include <set>
 #include <system_error>
 
+#include "common/SceneNames.h"
+
 namespace fh::app {
 
 namespace {
@@ -85,6 +87,8 @@ animals quest after quest.
   --seconds S             stop after S seconds of simulated time (at most a year)
   --autoplay              let the built-in player play
   --scene N               start in scene N (0 consent, 1 splash, 3 menu, 4 level, 5 ramps)
+  --level N               with --scene 4: the level to play, from 0 (default: the
+                          first level not finished yet)
   --data-dir DIR          where the game keeps its files
                           (default $XDG_DATA_HOME/farmhaul or ~/.local/share/farmhaul)
   --seed N                seed of the random source
@@ -139,6 +143,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--scene needs a build index, not \"" + v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--level") {
+            int level = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, level) || level < 0) {
+                error = "--level needs a level number (0 or more), not \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.level = level;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, cl.platform.engine.seed)) {
@@ -170,6 +182,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    // Other scenes reach the level through the menu, which picks the level itself.
+    if (cl.level && cl.scene != scenes::kLevel) {
+        error = "--level plays a level directly: it needs --scene " + std::to_string(scenes::kLevel);
+        return std::nullopt;
     }
     if (!cl.screenshot.empty() && cl.headless) {
         error = "--screenshot needs the window; it cannot be combined with --headless";

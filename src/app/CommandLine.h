@@ -15,6 +15,7 @@ struct CommandLine {
     bool showHelp = false;
     std::optional<double> seconds;
     int scene = 0;
+    std::optional<int> level;  // with --scene 4: the level to play (else the first not finished)
     std::string screenshot;
     double screenshotAt = 0;
 };

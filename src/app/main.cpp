@@ -6,7 +6,10 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "common/SceneNames.h"
+#include "content/SceneRefusal.h"
 #include "content/Scenes.h"
+#include "content/level/LevelScene.h"
 #include "platform/boot/Platform.h"
 #include "platform/core/Version.h"
 
@@ -21,6 +24,31 @@ void OnSignal(int sig) {
     std::signal(sig, SIG_DFL);
 }
 
+// The level the run starts in, when it starts in the level scene: the one asked
+// for, or the first not finished. False (with a message) for a level the quest
+// table does not have.
+bool ChooseStartLevel(const fh::app::CommandLine& cl) {
+    if (cl.scene != fh::scenes::kLevel) return true;
+    int count = fh::content::level::LevelCount();
+    if (cl.level && count > 0 && *cl.level >= count) {
+        std::fprintf(stderr, "farmhaul: --level %d: the level scene has %d levels (0 to %d)\n", *cl.level, count,
+                     count - 1);
+        return false;
+    }
+    fh::content::level::ChooseLevel(cl.level);
+    return true;
+}
+
+// A scene that failed its content checks was not started: say so and stop.
+bool SceneRefused() {
+    const auto& refused = fh::content::LastRefusedScene();
+    if (!refused) return false;
+    std::fprintf(stderr, "farmhaul: scene %d \"%s\" was not started: %zu content errors\n", refused->buildIndex,
+                 refused->name.c_str(), refused->errors.size());
+    for (const std::string& e : refused->errors) std::fprintf(stderr, "  %s\n", e.c_str());
+    return true;
+}
+
 int RunHeadless(const fh::app::CommandLine& cl) {
     auto engine = fh::CreateEngine(cl.platform);
     fh::content::RegisterScenes(*engine);
@@ -28,19 +56,22 @@ int RunHeadless(const fh::app::CommandLine& cl) {
         std::fprintf(stderr, "farmhaul: --scene %d: this build has no scene with that index\n", cl.scene);
         return 2;
     }
+    if (!ChooseStartLevel(cl)) return 2;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     engine->LoadSceneNow(cl.scene);
     fh::app::Autoplay autoplay;
     const double frame = engine->options().frameTime;
     long long frames = cl.seconds ? static_cast<long long>(*cl.seconds / frame + 0.5) : -1;
-    for (long long i = 0; frames < 0 || i < frames; ++i) {
+    bool refused = SceneRefused();
+    for (long long i = 0; !refused && (frames < 0 || i < frames); ++i) {
         if (gStopRequested || engine->quitRequested()) break;
         engine->Step();
         if (cl.autoplay) autoplay.Tick(*engine);
+        refused = SceneRefused();
     }
     engine->Shutdown();  // orderly quit: the store is saved, services drain
-    return 0;
+    return refused ? 2 : 0;
 }
 
 }  // namespace

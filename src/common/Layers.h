@@ -9,6 +9,10 @@ namespace fh::layers {
 inline constexpr int kDefault = 0;
 inline constexpr int kGround = 8;  // open land: terrain, farm land, fields, park lawns
 inline constexpr int kRoad = 9;    // paved surfaces: roads, junctions, pavements, lots, plazas
+inline constexpr int kUi = 5;      // screen elements
+// The map plane, player icon and map cameras: outside the band of layers whose
+// drawing distance the game camera shortens, and never under the route's ray.
+inline constexpr int kMap = 31;
 
 // Bit of one layer in a layer mask.
 constexpr int Mask(int layer) { return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0; }

@@ -29,7 +29,16 @@ check "--seconds beyond a year is refused" 'refused --seconds 1e18 --data-dir "$
 check "--seconds one second beyond a year is refused" 'refused --seconds 31536001 --data-dir "$dir/long"'
 check "--seconds inf is refused" 'refused --seconds inf --data-dir "$dir/long"'
 check "--seconds nan is refused" 'refused --seconds nan --data-dir "$dir/long"'
+check "--level -1 is refused" 'refused --level -1 --scene 4 --data-dir "$dir/long"'
+check "--level abc is refused" 'refused --level abc --scene 4 --data-dir "$dir/long"'
+check "--level beyond an int is refused" 'refused --level 99999999999 --scene 4 --data-dir "$dir/long"'
+check "--level without a value is refused" 'refused --level'
+check "--level without --scene 4 is refused" 'refused --level 3 --seconds 1 --data-dir "$dir/long"'
 check "nothing was made for a refused run" '[ ! -e "$dir/long" ]'
+check "--level past the quest list is refused and names the levels there are" \
+  'refused --level 99 --scene 4 --seconds 1 --data-dir "$dir/lv" && "$bin" --headless --level 99 --scene 4 --seconds 1 --data-dir "$dir/lv" 2>&1 | grep -q "levels (0 to "'
+check "the level scene starts directly with its world and plays without an error line" \
+  'out=$(timeout 60 "$bin" --headless --scene 4 --level 0 --seconds 2 --data-dir "$dir/lv" 2>&1); [ $? -eq 0 ] && ! echo "$out" | grep -q "ERROR\|error:"'
 touch "$dir/plain"
 check "--data-dir naming a file is refused" 'refused --data-dir "$dir/plain" --seconds 1'
 check "--data-dir below a file is refused" 'refused --data-dir "$dir/plain/sub/deeper" --seconds 1'

@@ -15,7 +15,7 @@ namespace {
 using namespace content::level;
 
 WorldLayout BuiltInLayout() {
-    auto text = content::FindDataTable("world.json");
+    auto text = content::data::Table("world.json");
     EXPECT_TRUE(text.has_value());
     return WorldLayout::From(WorldTable::Parse(text.value_or("{}")));
 }

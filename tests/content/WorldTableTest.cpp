@@ -18,7 +18,7 @@ using content::level::WorldBuilder;
 using Json = nlohmann::json;
 
 Json WorldJson() {
-    auto text = content::FindDataTable("world.json");
+    auto text = content::data::Table("world.json");
     EXPECT_TRUE(text.has_value()) << "world.json is built into the program";
     return Json::parse(text ? *text : std::string_view("{}"));
 }

@@ -1,4 +1,8 @@
 #include "LevelFixture.h"
+#include "level/Coindestroy.h"
+#include "level/QuestContentCheck.h"
+#include "level/QuestPrizeBoard.h"
+#include "startup/StoredKeys.h"
 
 namespace fh::test {
 namespace {
@@ -101,6 +105,46 @@ TEST_F(ContentCheckTest, AnEmptyQuestListIsReportedAndLaunchesNothing) {
     RunStartSequence();
     EXPECT_TRUE(Reported("QuestManager: QuestManager.Jobs is empty; no quest can be played"));
     EXPECT_FALSE(quests->PickUpPoint->activeSelf());
+}
+
+TEST_F(ContentCheckTest, ScenesWithoutAWayToEndAreReportedAndHandedToTheCaller) {
+    LoadMenu(0);
+    auto setups = std::vector<QuestSetup>(12, QuestSetup{0, 0, 0});
+    LoadLevel(setups, -1, [this] {
+        for (int r : {0, 1}) {
+            GameObject* volume = Spawn("Counter");
+            volume->transform()->SetParent(records[static_cast<size_t>(r)]->animalspath->transform());
+            volume->AddComponent<Coindestroy>()->CurrentLap = r == 0 ? 3 : 1;
+        }
+        records[11]->PickupCutscene = nullptr;
+    });
+    std::vector<std::string> lines;
+    QuestContent::CheckSceneEnds(*quests, &lines);
+    EXPECT_EQ(lines.front(), "Job0: JobStats.animalspathload has no counting volume with CurrentCP 3, so the scene "
+                             "never ends, for quest 0 (Job0)")
+        << "quest 0 has its loading scene's end, not its unloading scene's";
+    EXPECT_EQ(lines[1], "Job1: JobStats.animalspath has no counting volume with CurrentLap 3, so the scene never "
+                        "ends, for quest 1 (Job1)");
+    EXPECT_EQ(lines.back(), "Job11: JobStats.PickupCutscene is not set for quest 11 (Job11)");
+    EXPECT_EQ(lines.size(), 1u + 2u * 10u + 1u) << "quests 1 to 10 lack both ends";
+    for (auto& line : lines) EXPECT_TRUE(Reported(line)) << "also written to the log: " << line;
+}
+
+// Played without the jobs board, the completion panel books the completed
+// quest's own prize; a quest past the list of prizes books nothing.
+TEST_F(ContentCheckTest, PrizeBoardBooksTheCompletedQuestsPrizeAndChecksItsIndex) {
+    LoadMenu(0);
+    LoadLevel({{0, 0, 0}, {0, 0, 0}}, -1,
+              [this] { completePanel->AddComponent<QuestPrizeBoard>()->Prizes = {700}; });
+    RunStartSequence();
+    keys::JobPrizeMoney.Set(5);
+    completePanel->SetActive(true);
+    EXPECT_EQ(keys::JobPrizeMoney.Get(), 700);
+    completePanel->SetActive(false);
+    quests->CurrentQuest = 1;
+    completePanel->SetActive(true);
+    EXPECT_EQ(keys::JobPrizeMoney.Get(), 700) << "left as it was";
+    EXPECT_TRUE(Reported("CompletePanel: QuestPrizeBoard.Prizes[1] is missing (1 entries)"));
 }
 
 }  // namespace

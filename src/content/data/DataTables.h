@@ -1,14 +1,17 @@
 #pragma once
 #include <optional>
 #include <string_view>
+#include <vector>
 
-namespace fh::content {
+namespace fh::content::data {
 
-// The JSON tables of src/content/data, compiled into the program when it is
-// built (cmake/EmbedTables.cmake): content reads them by file name, with no
-// search for a data folder at run time. Adding a .json file there adds a table.
+// The content's data tables: the JSON files of src/content/data, built into the
+// binary (cmake/EmbedTables.cmake), so a run finds them whatever its working
+// folder and a fresh clone needs no install step. Editing a file rebuilds them.
 
-// The text of a table ("world.json"); nothing for a name the build did not embed.
-std::optional<std::string_view> FindDataTable(std::string_view fileName);
+// The text of the table file `name` ("quests.json"), or nothing for an unknown name.
+std::optional<std::string_view> Table(std::string_view name);
+// Every table's file name, in name order.
+std::vector<std::string_view> TableNames();
 
-}  // namespace fh::content
+}  // namespace fh::content::data

@@ -23,7 +23,7 @@ constexpr std::string_view kTable = "world.json";
 }  // namespace
 
 bool WorldBuilder::Build(LevelWorld& out) {
-    std::optional<std::string_view> text = FindDataTable(kTable);
+    std::optional<std::string_view> text = data::Table(kTable);
     if (!text) {
         Debug::LogError(fmt::format("World: the program was built without {}", kTable));
         return false;

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+
+namespace fh {
+
+// Hides its own object DeactiveTime seconds after each showing, so an object
+// shown again disappears again after the same time (faders, short notices).
+class AutoDeactivate : public Behaviour {
+public:
+    AutoDeactivate();
+
+    float DeactiveTime = 0;  // seconds of scaled time
+
+    void OnEnable() override;
+    void DeactivateObject();
+};
+
+}  // namespace fh

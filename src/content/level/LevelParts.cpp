@@ -1,0 +1,82 @@
+#include "content/level/LevelParts.h"
+
+#include <memory>
+#include <utility>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Mesh.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace fh::content::level::detail {
+
+GameObject* Assembly::Obj(std::string name, GameObject* parent, bool active) {
+    GameObject* under = parent ? parent : root;
+    GameObject* go = scene.CreateGameObject(std::move(name), under ? under->transform() : nullptr);
+    go->SetActive(active);
+    return go;
+}
+
+GameObject* Assembly::At(std::string name, GameObject* parent, const MarkerPlace& place, bool active) {
+    GameObject* go = Obj(std::move(name), parent, active);
+    go->transform()->SetPositionAndRotation(place.position, place.rotation);
+    return go;
+}
+
+MarkerPlace Assembly::Place(const MarkerAt& marker) const {
+    Anchor anchor;
+    world.Find(marker.anchor, anchor);
+    return Resolve(anchor, marker);
+}
+
+MarkerPlace Assembly::AnchorPlace(std::string_view name) const { return Place(MarkerAt{std::string(name), {}, 0}); }
+
+GameObject* Shape(Assembly& a, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color) {
+    GameObject* go = a.Obj(std::move(name), parent);
+    go->transform()->set_localPosition(centre);
+    auto* look = go->AddComponent<Renderer>();
+    look->set_mesh(Mesh::Box(size));
+    look->set_color(color);
+    return go;
+}
+
+Text* AddText(Assembly& a, GameObject* parent, std::string name, std::string text) {
+    GameObject* go = a.Obj(std::move(name), parent);
+    go->set_layer(kUiLayer);
+    Text* t = go->AddComponent<Text>();
+    t->set_text(std::move(text));
+    return t;
+}
+
+namespace {
+Button* ButtonObject(Assembly& a, GameObject* parent, std::string name, std::string label) {
+    GameObject* go = a.Obj(std::move(name), parent);
+    go->set_layer(kUiLayer);
+    go->AddComponent<Image>();
+    Button* button = go->AddComponent<Button>();
+    AddText(a, go, "Label", std::move(label));
+    return button;
+}
+}  // namespace
+
+Button* AddButton(Assembly& a, GameObject* parent, std::string name, std::string label, Behaviour* target,
+                  const char* operation) {
+    Button* button = ButtonObject(a, parent, std::move(name), std::move(label));
+    if (!target || !target->HasOperation(operation)) {
+        a.faults.push_back(button->HierarchyPath() + ": bound to " + (target ? target->HierarchyPath() : "nothing") +
+                           "." + operation + ", which does not exist");
+        return button;
+    }
+    button->Bind(target, operation);
+    return button;
+}
+
+Button* AddButton(Assembly& a, GameObject* parent, std::string name, std::string label, std::function<void()> onClick) {
+    Button* button = ButtonObject(a, parent, std::move(name), std::move(label));
+    button->AddListener(std::move(onClick));
+    return button;
+}
+
+}  // namespace fh::content::level::detail
