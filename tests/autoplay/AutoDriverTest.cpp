@@ -77,5 +77,152 @@ INSTANTIATE_TEST_SUITE_P(Trucks, DriveRouteTest, ::testing::ValuesIn(DriveCases(
                              return info.param.truck.name + "_" + info.param.route.name;
                          });
 
+// A route handed over every frame, as the route line does, arrives as one handed over once.
+TEST_F(AutoplayTest, RouteHandedOverEveryFrameArrivesAsOneHandedOverOnce) {
+    const std::vector<Vector3> route{Vector3(0, 0, 0), Vector3(0, 0, 60), Vector3(40, 0, 60)};
+    struct Run {
+        VehicleController* truck;
+        AutoDriver driver;
+        Vector3 offset;
+        double arrivedAt = -1;
+    };
+    // Side by side, far apart: the same route shifted, one handed over once,
+    // one every frame, one recomputed every frame from under the truck (the
+    // corner drops out once reached, as a path on the road would).
+    std::vector<Run> runs;
+    for (float x : {0.0f, 150.0f, -150.0f}) {
+        VehicleController* t = Truck(SmallTruck(), Vector3(x, 0, 0));
+        runs.push_back(Run{t, AutoDriver(*t), Vector3(x, 0, 0)});
+    }
+    Steps(75);
+    auto shifted = [&](const Run& r) {
+        std::vector<Vector3> c;
+        for (Vector3 p : route) c.push_back(p + r.offset);
+        return c;
+    };
+    runs[0].driver.Follow(shifted(runs[0]));
+    std::vector<Vector3> recomputed;
+    Hook([&](float dt) {
+        runs[1].driver.Follow(shifted(runs[1]));
+        Vector3 p = runs[2].truck->transform()->position();
+        recomputed.clear();
+        recomputed.push_back(Vector3(p.x, 0, p.z));
+        if (p.z < 59.0f) recomputed.push_back(route[1] + runs[2].offset);
+        recomputed.push_back(route[2] + runs[2].offset);
+        runs[2].driver.Follow(recomputed);
+        for (Run& r : runs) {
+            r.driver.Tick(dt);
+            if (r.arrivedAt < 0 && r.driver.Arrived()) r.arrivedAt = engine().time().time;
+        }
+    });
+    RunUntil([&] { return runs[0].arrivedAt > 0 && runs[1].arrivedAt > 0 && runs[2].arrivedAt > 0; }, 30);
+    for (Run& r : runs) {
+        std::printf("[every frame] run at x=%.0f arrived at %.2f s, %.2f m from the end\n", r.offset.x, r.arrivedAt,
+                    r.driver.DistanceToEnd());
+        ASSERT_GT(r.arrivedAt, 0);
+    }
+    EXPECT_NEAR(runs[1].arrivedAt, runs[0].arrivedAt, 0.05);
+    EXPECT_NEAR(runs[1].driver.DistanceToEnd(), runs[0].driver.DistanceToEnd(), 0.05f);
+    EXPECT_NEAR(runs[2].arrivedAt, runs[0].arrivedAt, 0.15 * runs[0].arrivedAt);
+    EXPECT_LE(runs[2].driver.DistanceToEnd(), runs[2].driver.arriveRadius);
+}
+
+// A route whose end is where the truck stands: arrived at once, without moving.
+TEST_F(AutoplayTest, RouteEndingWhereTheTruckStandsArrivesAtOnce) {
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Steps(75);
+    const Vector3 start = truck->transform()->position();
+    AutoDriver driver(*truck);
+    Hook([&](float dt) {
+        driver.Follow({Vector3(start.x, 0, start.z), Vector3(start.x, 0, start.z)});
+        driver.Tick(dt);
+    });
+    ASSERT_GT(RunUntil([&] { return driver.Arrived(); }, 1.0), 0);
+    Step(60);
+    EXPECT_TRUE(driver.Arrived());
+    EXPECT_LT(Vector3::Distance(truck->transform()->position(), start), 0.05f);
+}
+
+// As at a quest target: the truck is frozen where it enters the volume, waits
+// while the meter fills, is let go and drives on to the next target.
+TEST_F(AutoplayTest, FrozenAtATargetWaitsThenDrivesOnToTheNext) {
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    auto* body = truck->GetComponent<Rigidbody>();
+    GameObject* target = Wall("PickUpPoint", Vector3(0, 1, 40), Vector3(8, 2, 8), /*trigger=*/true);
+    Record(target)->onTriggerEnter = [&](Collider& other) {
+        if (other.gameObject() == truck->gameObject()) body->set_isKinematic(true);
+    };
+    Steps(75);
+    AutoDriver driver(*truck);
+    std::vector<Vector3> route{Vector3(0, 0, 0), Vector3(0, 0, 40)};
+    double frozenFor = 0;
+    bool released = false;
+    Hook([&](float dt) {
+        driver.Follow(route);
+        driver.Tick(dt);
+        if (!body->isKinematic() || released) return;
+        EXPECT_TRUE(driver.Frozen());
+        frozenFor += dt;
+        if (frozenFor < 3.0) return;
+        released = true;  // the meter is full
+        body->set_isKinematic(false);
+        route = {Vector3(0, 0, 40), Vector3(0, 0, 80), Vector3(-30, 0, 80)};
+    });
+    double took = RunUntil([&] { return released && driver.Arrived(); }, 40);
+    ASSERT_GT(took, 0);
+    EXPECT_GE(frozenFor, 3.0);
+    EXPECT_EQ(driver.tries(), 0) << "standing frozen is no stall";
+    EXPECT_FALSE(driver.Frozen());
+    EXPECT_LE(driver.DistanceToEnd(), driver.arriveRadius);
+}
+
+// A short wall across the route: the truck runs into it, backs up, tries again
+// beside it and gets there.
+TEST_F(AutoplayTest, BlockedTruckBacksUpAndGetsRoundTheObstacle) {
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Wall("Barrier", Vector3(0, 1, 25), Vector3(6, 2, 1));
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.Follow({Vector3(0, 0, 0), Vector3(0, 0, 60)});
+    bool backedUp = false, forwardAgain = false;
+    Hook([&](float dt) {
+        driver.Tick(dt);
+        if (truck->ForwardSpeed() < -2.0f) backedUp = true;
+        if (backedUp && truck->ForwardSpeed() > 2.0f) forwardAgain = true;
+    });
+    double took = RunUntil([&] { return driver.Arrived(); }, 40);
+    std::printf("[barrier] took %.2f s after %d tries, %.2f m from the end\n", took, driver.tries(),
+                driver.DistanceToEnd());
+    ASSERT_GT(took, 0) << "mode " << static_cast<int>(driver.mode()) << ", " << driver.DistanceToEnd() << " m to go";
+    EXPECT_TRUE(backedUp);
+    EXPECT_TRUE(forwardAgain);
+    EXPECT_GE(driver.tries(), 1);
+    EXPECT_TRUE(Logged("backing up (try 1 of 4)"));
+    EXPECT_FALSE(driver.Stuck());
+}
+
+// A wall right across the world: a few tries aside, then Stuck, braked, no crash.
+TEST_F(AutoplayTest, WallItCanNeverPassReportsStuck) {
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Wall("Wall", Vector3(0, 1.5f, 25), Vector3(300, 3, 1));
+    Steps(75);
+    AutoDriver driver(*truck);
+    Hook([&](float dt) {
+        driver.Follow({Vector3(0, 0, 0), Vector3(0, 0, 60)});
+        driver.Tick(dt);
+    });
+    double took = RunUntil([&] { return driver.Stuck(); }, 90);
+    std::printf("[wall] stuck after %.2f s, %d tries, %.1f m from the end\n", took, driver.tries(),
+                driver.DistanceToEnd());
+    ASSERT_GT(took, 0);
+    EXPECT_EQ(driver.tries(), driver.maxTries);
+    EXPECT_FALSE(driver.Arrived());
+    EXPECT_TRUE(Logged("stuck"));
+    Step(120);
+    EXPECT_TRUE(driver.Stuck()) << "the same route again does not start it over";
+    EXPECT_LT(truck->CurrentSpeed(), 1.0f);
+    EXPECT_LT(truck->transform()->position().z, 25.0f);
+}
+
 }  // namespace
 }  // namespace fh::test

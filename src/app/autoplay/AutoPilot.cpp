@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -17,28 +18,34 @@ namespace fh::app {
 
 namespace {
 constexpr float kKmh = 3.6f;
-// Position hold: m/s wanted per metre off, and the slowest speed over the spot.
-constexpr float kPositionGain = 0.6f;
+// Position hold: the slowest speed over the spot, and the share of the most a
+// tilt can accelerate that a speed plan counts on for slowing down.
 constexpr float kHoldSpeed = 3.0f;
-// Acceleration asked per m/s off the wanted velocity.
-constexpr float kVelocityGain = 0.8f;
-// Share of the most a tilt can accelerate that a speed plan counts on for slowing down.
 constexpr float kSlowingShare = 0.4f;
 // Vertical: m/s wanted per metre of height off, and m/s^2 per m/s off.
 constexpr float kHeightGain = 0.6f;
 constexpr float kClimbGain = 1.5f;
-// Attitude: input per radian of tilt off and per rad/s of tilting (the kit's
-// torques are against an unknown inertia; damping this strong keeps a heavy
-// machine from swinging and is still far from unsettling a light one).
-constexpr float kTiltGain = 2.0f;
-constexpr float kTiltDamping = 3.0f;
-constexpr float kYawGain = 1.0f;
-constexpr float kYawDamping = 3.0f;
+// Attitude: each axis settles as fast as its torque can swing the machine
+// through this step (radians) at full input, within these bounds (rad/s).
+constexpr float kTiltStep = 0.15f;
+constexpr float kYawStep = 0.5f;
+constexpr float kSlowestAxis = 0.3f;
+constexpr float kFastestAxis = 3.0f;
+// Before anything is learnt, a machine turns as a body of its mass this many
+// square metres of inertia would.
+constexpr float kGuessInertiaPerKg = 3.0f;
+// Learn only this far above the standing height: the ground's pushes are not the pilot's.
+constexpr float kLearnAbove = 0.5f;
+// The speed loop settles this many times slower than the tilt, the position
+// loop four times slower again (critically damped); braking starts this many
+// tilt settling times early.
+constexpr float kSpeedLoopShare = 2.5f;
+constexpr float kBrakeLead = 1.5f;
 // Turn toward the target only when it is this far: over the spot the heading is kept.
 constexpr float kTurnDistance = 15.0f;
 // Cruising turns into the descent this close (share of arriveRadius) and this slow.
-constexpr float kOverTarget = 0.5f;
-constexpr float kOverTargetSpeed = 1.0f;
+constexpr float kOverTarget = 1.0f;
+constexpr float kOverTargetSpeed = 1.5f;
 // Climbing turns into cruising this share of cruiseHeight below cruising altitude.
 constexpr float kCruiseFrom = 0.3f;
 // Standing: the origin no more than this above its standing height.
@@ -57,12 +64,9 @@ Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
 float GroundDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-// Tilt input that holds `wanted` radians against the levelling torque and damps the swing.
-float Attitude(float wanted, float angle, float rate, float force, float stability) {
-    const float torque = std::max(Finite(force, 1.0f), 1.0f);
-    const float hold = std::max(Finite(stability, 0.0f), 0.0f) * std::sin(wanted) / torque;
-    return std::clamp(hold + kTiltGain * (wanted - angle) - kTiltDamping * rate, -1.0f, 1.0f);
-}
+float Force(float v) { return std::max(Finite(v, 1.0f), 1.0f); }
+float Stability(float v) { return std::max(Finite(v, 0.0f), 0.0f); }
+
 }  // namespace
 
 AutoPilot::AutoPilot(HelicopterController& helicopter) : heli_(&helicopter) {}
@@ -147,11 +151,13 @@ AutoPilot::State AutoPilot::Read(const HelicopterController& h, const Rigidbody&
     if (s.forward.sqrMagnitude() == 0) s.forward = Flat(q * Vector3::down()).normalized();  // nose straight up
     if (s.forward.sqrMagnitude() == 0) s.forward = Vector3::forward();
     s.right = Vector3(s.forward.z, 0, -s.forward.x);
+    s.ownForward = q * Vector3::forward();
+    s.ownRight = q * Vector3::right();
     s.pitch = std::asin(std::clamp(Vector3::Dot(s.up, s.forward), -1.0f, 1.0f));
     s.bank = std::asin(std::clamp(Vector3::Dot(s.up, s.right), -1.0f, 1.0f));
     const Vector3 w = rb.angularVelocity();
-    s.pitchRate = Vector3::Dot(w, q * Vector3::right());
-    s.bankRate = -Vector3::Dot(w, q * Vector3::forward());
+    s.pitchRate = Vector3::Dot(w, s.ownRight);
+    s.bankRate = -Vector3::Dot(w, s.ownForward);
     s.yawRate = Vector3::Dot(w, s.up);
     s.height = GroundHeight(rb, s.position);
     if (s.height < 0) s.height = std::max(s.position.y - target_.y, 0.0f);
@@ -174,12 +180,63 @@ void AutoPilot::Tick(float dt) {
         return;
     }
     const State s = Read(*h, *rb);
+    if (!turnsGuessed_) {
+        const float guess = 1.0f / (kGuessInertiaPerKg * s.mass);
+        pitchTurn_.Reset(guess);
+        bankTurn_.Reset(guess);
+        yawTurn_.Reset(guess);
+        turnsGuessed_ = true;
+    }
+    Learn(*h, s, s.height > (clearance_ >= 0 ? clearance_ : kDefaultClearance) + kLearnAbove);
+    pitchGains_ = Gains(pitchTurn_, h->pitchForce, h->stability, kTiltStep);
+    bankGains_ = Gains(bankTurn_, h->rollForce, h->stability, kTiltStep);
+    yawGains_ = Gains(yawTurn_, h->yawForce, 0.0f, kYawStep);
     Choose(s, dt);
     if (mode_ == Mode::Idle || mode_ == Mode::Landed || (mode_ == Mode::Stuck && s.height <= clearance_ + kOnGround)) {
         h->SetInput(-1, 0, 0, 0);  // engine down
+        applied_.at = -1;
         return;
     }
     Fly(*h, s, Plan(s));
+}
+
+void AutoPilot::Learn(const HelicopterController& h, const State& s, bool airborne) {
+    const double now = Time::fixedTime();
+    if (!airborne) {
+        applied_.at = -1;
+        return;
+    }
+    if (applied_.at < 0 || now <= applied_.at) return;
+    const float seconds = static_cast<float>(now - applied_.at);
+    pitchTurn_.Observe(applied_.pitch, seconds, s.pitchRate - applied_.pitchRate);
+    bankTurn_.Observe(applied_.bank, seconds, s.bankRate - applied_.bankRate);
+    yawTurn_.Observe(applied_.yaw, seconds, s.yawRate - applied_.yawRate);
+    applied_.at = -1;
+    (void)h;
+}
+
+void AutoPilot::Remember(const HelicopterController& h, const State& s, float pitch, float roll, float yaw) {
+    // The kit's torques about the own axes: the inputs, the levelling pull, a spin.
+    const Vector3 level = Vector3::Cross(s.up, Vector3::up()) * Stability(h.stability);
+    applied_.pitch = pitch * Force(h.pitchForce) + Vector3::Dot(level, s.ownRight);
+    applied_.bank = roll * Force(h.rollForce) - Vector3::Dot(level, s.ownForward);
+    applied_.yaw = yaw * Force(h.yawForce) + std::max(Finite(h.spinForce, 0.0f), 0.0f);
+    applied_.pitchRate = s.pitchRate;
+    applied_.bankRate = s.bankRate;
+    applied_.yawRate = s.yawRate;
+    applied_.at = Time::fixedTime();
+}
+
+AutoPilot::AxisGains AutoPilot::Gains(const TurnResponse& r, float force, float spring, float step) const {
+    const float perTorque = r.perTorque();
+    const float torque = Force(force);
+    AxisGains g;
+    // As fast as full input can swing it through the step, critically damped.
+    g.bandwidth = std::clamp(std::sqrt(torque * perTorque / step), kSlowestAxis, kFastestAxis);
+    const float stiffness = g.bandwidth * g.bandwidth / perTorque;  // N m per radian
+    g.stiffness = std::max(0.0f, stiffness - Stability(spring)) / torque;
+    g.damping = 2.0f * g.bandwidth / perTorque / torque;
+    return g;
 }
 
 void AutoPilot::Choose(const State& s, float dt) {
@@ -237,11 +294,21 @@ void AutoPilot::Choose(const State& s, float dt) {
 Vector3 AutoPilot::HoldOver(const State& s, Vector3 spot, float speed) const {
     const Vector3 off = Flat(spot - s.position);
     const float d = off.magnitude();
+    const Vector3 ground = Flat(s.velocity);
     const float most = s.g * std::tan(std::clamp(Finite(maxTilt, 20.0f), 1.0f, 60.0f) * Mathf::Deg2Rad);
     const float slowing = kSlowingShare * most;
-    const float pace = std::min({speed, std::sqrt(2.0f * slowing * std::max(0.0f, d - 0.2f)), kPositionGain * d});
-    const Vector3 wanted = d > 1e-3f ? off * (pace / d) : Vector3{};
-    return Vector3::ClampMagnitude((wanted - Flat(s.velocity)) * kVelocityGain, most);
+    // The loops are as quick as the slower tilt axis allows.
+    const float tilt = std::min(pitchGains_.bandwidth, bankGains_.bandwidth);
+    const float speedGain = tilt / kSpeedLoopShare;
+    const float positionGain = speedGain * 0.25f;
+    const Vector3 dir = d > 1e-3f ? off / d : Vector3{};
+    const float closing = std::max(0.0f, Vector3::Dot(ground, dir));
+    const float braking = std::sqrt(2.0f * slowing * std::max(0.0f, d - 0.2f - closing * kBrakeLead / tilt));
+    const float pace = std::min({speed, braking, positionGain * d});
+    Vector3 accel = (dir * pace - ground) * speedGain;
+    // On the braking curve, slow down at its rate rather than wait to fall behind it.
+    if (pace == braking && pace < speed && closing > 0) accel -= dir * slowing;
+    return Vector3::ClampMagnitude(accel, most);
 }
 
 AutoPilot::Command AutoPilot::Plan(const State& s) const {
@@ -283,14 +350,21 @@ void AutoPilot::Fly(HelicopterController& h, const State& s, const Command& c) {
     float wantPitch = std::clamp(std::atan(Vector3::Dot(c.accel, s.forward) / s.g), -most, most);
     float wantBank = std::clamp(std::atan(Vector3::Dot(c.accel, s.right) / s.g), -most, most);
     if (c.level) wantPitch = wantBank = 0;
-    const float pitch = Attitude(wantPitch, s.pitch, s.pitchRate, h.pitchForce, h.stability);
-    const float roll = Attitude(wantBank, s.bank, s.bankRate, h.rollForce, h.stability);
+    // Held against the levelling pull, which the kit adds on top.
+    const float stability = Stability(h.stability);
+    const float pitch = std::clamp(stability * std::sin(wantPitch) / Force(h.pitchForce) +
+                                       pitchGains_.stiffness * (wantPitch - s.pitch) - pitchGains_.damping * s.pitchRate,
+                                   -1.0f, 1.0f);
+    const float roll = std::clamp(stability * std::sin(wantBank) / Force(h.rollForce) +
+                                      bankGains_.stiffness * (wantBank - s.bank) - bankGains_.damping * s.bankRate,
+                                  -1.0f, 1.0f);
     float heading = 0;
     if (c.turnToGoal) heading = Vector3::SignedAngle(s.forward, Flat(target_ - s.position), Vector3::up()) * Mathf::Deg2Rad;
-    const float yaw = std::clamp(kYawGain * heading - kYawDamping * s.yawRate, -1.0f, 1.0f);
+    const float yaw = std::clamp(yawGains_.stiffness * heading - yawGains_.damping * s.yawRate, -1.0f, 1.0f);
     const float climbAccel = std::clamp(kClimbGain * (c.climb - s.velocity.y), -0.5f * s.g, 0.6f * s.g);
     const float force = s.mass * (s.g + climbAccel) / std::max(s.up.y, 0.5f);
     h.SetInput(Lift(h, force), pitch, yaw, roll);
+    Remember(h, s, pitch, roll, yaw);
 }
 
 float AutoPilot::Lift(const HelicopterController& h, float wantedForce) const {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/autoplay/ProgressWatch.h"
+#include "app/autoplay/TurnResponse.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -21,8 +22,11 @@ namespace fh::app {
 // The flight kit's lift input changes the engine force rather than setting it,
 // and its pitch and roll inputs are torques against a levelling one; the pilot
 // asks for a tilt (which way and how much to accelerate) and holds it against
-// both. It needs a Rigidbody on the helicopter's object. While the body is
-// kinematic (frozen by the game) it keeps the engine at hover.
+// both. How hard it may steer depends on how quickly the machine answers a
+// torque, which it learns in flight (TurnResponse): a heavy, sluggish machine
+// is flown gently, a light one briskly. It needs a Rigidbody on the
+// helicopter's object. While the body is kinematic (frozen by the game) it keeps
+// the engine at hover.
 class AutoPilot {
 public:
     enum class Mode { Idle, Climbing, Cruising, Descending, Landed, Stuck };
@@ -60,10 +64,22 @@ private:
         Vector3 position, velocity;
         Vector3 up;                 // own up axis
         Vector3 forward, right;     // heading, flat and unit
+        Vector3 ownForward, ownRight;
         float pitch = 0, bank = 0;  // radians of tilt toward forward and toward right
         float pitchRate = 0, bankRate = 0, yawRate = 0;
         float height = 0;           // metres from the origin down to the ground
         float mass = 1, g = 9.81f;
+    };
+    // Inputs per radian off and per rad/s of turning, for one axis.
+    struct AxisGains {
+        float stiffness = 0, damping = 0;
+        float bandwidth = 1;  // rad/s the axis settles at
+    };
+    // The torques (N m) the last inputs gave about pitch, bank and yaw, and the turn rates then.
+    struct Applied {
+        float pitch = 0, bank = 0, yaw = 0;
+        float pitchRate = 0, bankRate = 0, yawRate = 0;
+        double at = -1;  // fixed time of the last physics step before them; < 0: none to learn from
     };
     struct Command {
         Vector3 accel;        // wanted ground acceleration
@@ -79,12 +95,19 @@ private:
     Vector3 HoldOver(const State& s, Vector3 spot, float speed) const;
     void Fly(HelicopterController& h, const State& s, const Command& c);
     float Lift(const HelicopterController& h, float wantedForce) const;
+    void Learn(const HelicopterController& h, const State& s, bool airborne);
+    void Remember(const HelicopterController& h, const State& s, float pitch, float roll, float yaw);
+    AxisGains Gains(const TurnResponse& r, float force, float spring, float step) const;
     void SetMode(Mode m);
     void TakeOff(Vector3 from, float ground);
 
     Ref<HelicopterController> heli_;
     Ref<Rigidbody> body_;
     ProgressWatch progress_{1.0f};
+    TurnResponse pitchTurn_{0}, bankTurn_{0}, yawTurn_{0};
+    bool turnsGuessed_ = false;
+    Applied applied_;
+    AxisGains pitchGains_, bankGains_, yawGains_;
     Mode mode_ = Mode::Idle;
     bool hasRoute_ = false;
     bool frozen_ = false;
