@@ -14,12 +14,14 @@ struct RouteCase {
     const char* name;
     std::vector<Vector3> corners;  // from the truck's start at the origin
     double timeLimit;              // simulated seconds, for the small truck
+    bool turnsAround = false;      // starts away from the truck's nose: a full-lock turn first
 };
 
 std::vector<RouteCase> Routes() {
     return {
         {"L", {Vector3(0, 0, 0), Vector3(0, 0, 60), Vector3(40, 0, 60)}, 25},
         {"UTurn", {Vector3(0, 0, 0), Vector3(0, 0, 50), Vector3(24, 0, 50), Vector3(24, 0, 0)}, 30},
+        {"Behind", {Vector3(0, 0, 0), Vector3(0, 0, -30), Vector3(-30, 0, -30)}, 25, true},
         {"LoopBackToStart",
          {Vector3(0, 0, 0), Vector3(0, 0, 40), Vector3(30, 0, 40), Vector3(30, 0, 0), Vector3(0, 0, 0)}, 35},
     };
@@ -40,6 +42,8 @@ std::vector<DriveCase> DriveCases() {
     return cases;
 }
 
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.truck.name << " on " << c.route.name; }
+
 class DriveRouteTest : public AutoplayTest, public ::testing::WithParamInterface<DriveCase> {};
 
 TEST_P(DriveRouteTest, FollowsTheRouteAndStopsAtItsEnd) {
@@ -48,10 +52,11 @@ TEST_P(DriveRouteTest, FollowsTheRouteAndStopsAtItsEnd) {
     Steps(75);  // settled on its wheels
     AutoDriver driver(*truck);
     driver.Follow(c.route.corners);
-    float farthestOff = 0, fastest = 0, farthestZ = 0;
+    float farthestOff = 0, fastest = 0, farthestZ = 0, backwards = 0;
     Hook([&](float dt) {
         driver.Tick(dt);
         Vector3 p = truck->transform()->position();
+        backwards = std::min(backwards, truck->ForwardSpeed());
         farthestOff = std::max(farthestOff, OffRoute(p, c.route.corners));
         fastest = std::max(fastest, truck->CurrentSpeed());
         farthestZ = std::max(farthestZ, p.z);
@@ -63,8 +68,11 @@ TEST_P(DriveRouteTest, FollowsTheRouteAndStopsAtItsEnd) {
     EXPECT_LE(driver.DistanceToEnd(), driver.arriveRadius);
     EXPECT_FALSE(driver.Stuck());
     EXPECT_EQ(driver.tries(), 0) << "never had to back up on open ground";
-    EXPECT_GT(farthestZ, c.route.corners[1].z - 5) << "drove the route, not straight to its end";
-    EXPECT_LT(farthestOff, 10.0f);
+    EXPECT_GT(backwards, -1.0f) << "stopped on the end without rolling past it and backing onto it";
+    if (c.route.corners[1].z > 0) EXPECT_GT(farthestZ, c.route.corners[1].z - 5) << "drove the route, not straight to its end";
+    // Corners are cut by about half the tightest turn; turning round takes its diameter.
+    const float tightest = 2 * c.truck.halfBase / std::tan(c.truck.steer * Mathf::Deg2Rad);
+    EXPECT_LT(farthestOff, c.route.turnsAround ? 2.2f * tightest + 2 : 0.5f * tightest + 3);
     // It waits there, braked, while the game fills its meter.
     Step(120);
     EXPECT_TRUE(driver.Arrived());
@@ -76,6 +84,31 @@ INSTANTIATE_TEST_SUITE_P(Trucks, DriveRouteTest, ::testing::ValuesIn(DriveCases(
                          [](const ::testing::TestParamInfo<DriveCase>& info) {
                              return info.param.truck.name + "_" + info.param.route.name;
                          });
+
+// Fast down a long straight into a right angle: it brakes before the corner, not in it.
+TEST_F(AutoplayTest, BrakesBeforeASharpCorner) {
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.cruiseSpeed = 100.0f;
+    const std::vector<Vector3> route{Vector3(0, 0, 0), Vector3(0, 0, 150), Vector3(60, 0, 150)};
+    driver.Follow(route);
+    float fastest = 0, atCorner = -1, farthestOff = 0;
+    Hook([&](float dt) {
+        driver.Tick(dt);
+        Vector3 p = truck->transform()->position();
+        fastest = std::max(fastest, truck->CurrentSpeed());
+        if (atCorner < 0 && p.z > 145.0f) atCorner = truck->CurrentSpeed();
+        farthestOff = std::max(farthestOff, OffRoute(p, route));
+    });
+    double took = RunUntil([&] { return driver.Arrived(); }, 30);
+    std::printf("[corner] took %.2f s, top %.0f km/h, %.0f km/h 5 m before the corner, off route at most %.1f m\n", took,
+                fastest, atCorner, farthestOff);
+    ASSERT_GT(took, 0);
+    EXPECT_GT(fastest, 85.0f);
+    EXPECT_LT(atCorner, 30.0f);
+    EXPECT_LT(farthestOff, 3.0f);
+}
 
 // A route handed over every frame, as the route line does, arrives as one handed over once.
 TEST_F(AutoplayTest, RouteHandedOverEveryFrameArrivesAsOneHandedOverOnce) {

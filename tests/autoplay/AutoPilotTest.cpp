@@ -17,6 +17,8 @@ struct HeliBuild {
     float maxEngineForce;  // kit defaults otherwise
 };
 
+void PrintTo(const HeliBuild& b, std::ostream* os) { *os << b.name; }
+
 class PilotTest : public AutoplayTest, public ::testing::WithParamInterface<HeliBuild> {
 protected:
     // A helicopter standing on the ground at `at`, facing +z.
