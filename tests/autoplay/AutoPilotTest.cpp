@@ -28,6 +28,7 @@ protected:
         Body(go, b.mass);
         auto* kit = go->AddComponent<HelicopterController>();
         kit->MaxEngineForce = b.maxEngineForce;
+        kit->useInputAxes = true;  // as the level's control set leaves it
         return kit;
     }
 };

@@ -16,6 +16,7 @@ protected:
         AutoplayTest::SetUp();
         walker = At("Farmer", Vector3::zero());
         mover = walker->AddComponent<CharacterMover>();
+        mover->useInputAxes = true;  // as the level's control set leaves it
         Steps(1);
     }
     GameObject* walker = nullptr;

@@ -53,6 +53,7 @@ protected:
         box->set_center(Vector3(0, b.chassis.y * 0.5f, 0));
         Body(go, b.mass);
         auto* v = go->AddComponent<VehicleController>();
+        v->useInputAxes = true;  // as the level's control set leaves it; the driver takes the wheel
         v->maxMotorForce = b.motorForce;
         v->maxBrakeForce = b.brakeForce;
         v->topSpeed = b.topSpeed;

@@ -130,6 +130,8 @@ void AutoDriver::Tick(float dt) {
     if (!body_) body_.reset(v->GetComponent<Rigidbody>());
     Rigidbody* rb = body_.get();
     if (!rb) return;
+    // The player's axes would overwrite these inputs at every physics step.
+    v->useInputAxes = false;
     frozen_ = rb->isKinematic();
     if (frozen_ || mode_ == Mode::Idle || mode_ == Mode::Stuck || track_.empty()) {
         v->SetInput(0, 0, 1);

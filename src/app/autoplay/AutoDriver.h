@@ -23,7 +23,10 @@ namespace fh::app {
 // and reports Stuck.
 //
 // The vehicle needs a Rigidbody on its object. While the body is kinematic (the
-// game freezes the vehicle at a target) the driver only holds the brake.
+// game freezes the vehicle at a target) the driver only holds the brake. Each
+// tick it takes the wheel: the kit stops reading the player's input axes, which
+// would overwrite its inputs at every physics step (a control set shown later
+// in the frame may switch them on again: tick after the frame's updates).
 class AutoDriver {
 public:
     enum class Mode { Idle, Driving, BackingUp, Arrived, Stuck };

@@ -173,6 +173,7 @@ void AutoPilot::Tick(float dt) {
     if (!body_) body_.reset(h->GetComponent<Rigidbody>());
     Rigidbody* rb = body_.get();
     if (!rb) return;
+    h->useInputAxes = false;  // the player's keys would overwrite these inputs
     frozen_ = rb->isKinematic();
     if (frozen_) {
         const float hover = rb->mass() * (PhysicsWorld::Current() ? PhysicsWorld::Current()->gravity().magnitude() : 9.81f);

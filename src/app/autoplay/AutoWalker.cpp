@@ -64,6 +64,7 @@ float AutoWalker::DistanceToEnd() const {
 void AutoWalker::Tick(float dt) {
     CharacterMover* m = mover_.get();
     if (!m || !std::isfinite(dt) || dt <= 0) return;
+    m->useInputAxes = false;  // the player's axes would overwrite these inputs
     if (mode_ == Mode::Idle || mode_ == Mode::Stuck || track_.empty()) {
         m->SetInput(0, 0);
         return;
