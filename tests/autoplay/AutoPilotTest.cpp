@@ -65,6 +65,35 @@ TEST_P(PilotTest, TakesOffFlies200MetresAndLandsOnTheTarget) {
     EXPECT_EQ(kit->EngineForce(), 0.0f);
 }
 
+// A target under the skids: arrived without taking off; one a step beyond it: flown to.
+TEST_P(PilotTest, TargetWhereItStandsNeedsNoFlight) {
+    HelicopterController* kit = Helicopter(GetParam(), Vector3::zero());
+    Steps(25);
+    AutoPilot pilot(*kit);
+    const Vector3 start = kit->transform()->position();
+    Vector3 target(start.x, 0, start.z + pilot.arriveRadius);
+    float highest = 0;
+    Hook([&](float dt) {
+        pilot.Follow({target});
+        pilot.Tick(dt);
+        highest = std::max(highest, kit->transform()->position().y - start.y);
+    });
+    Step(2);
+    EXPECT_TRUE(pilot.Arrived());
+    Step(60);
+    EXPECT_TRUE(pilot.Arrived());
+    EXPECT_LT(Vector3::Distance(kit->transform()->position(), start), 0.01f);
+    EXPECT_EQ(kit->EngineForce(), 0.0f);
+
+    target.z += 2.0f;
+    Step(1);
+    EXPECT_FALSE(pilot.Arrived());
+    ASSERT_GT(RunUntil([&] { return pilot.Arrived(); }, 60), 0);
+    EXPECT_LE(pilot.DistanceToEnd(), pilot.arriveRadius);
+    EXPECT_GT(highest, 5.0f) << "hopped over";
+    EXPECT_LT(highest, 12.0f) << "a short way is not flown at the cruising height";
+}
+
 INSTANTIATE_TEST_SUITE_P(Helicopters, PilotTest,
                          ::testing::Values(HeliBuild{"Heavy", 1500.0f, Vector3(2.5f, 2.5f, 8.0f), 20000.0f},
                                            HeliBuild{"Light", 100.0f, Vector3(2, 2, 4), 2000.0f}),

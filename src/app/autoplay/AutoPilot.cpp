@@ -54,7 +54,8 @@ constexpr float kOnGround = 0.2f;
 constexpr float kSettledSink = 0.15f;
 constexpr float kSettledFor = 0.5f;
 constexpr float kSettleBand = 1.5f;
-// A landing this far off the target hops up by this much and tries again.
+// A short way is flown at most this share of its length high, and at least this high.
+constexpr float kHopShare = 0.5f;
 constexpr float kHopHeight = 8.0f;
 // A positive lift input small enough to hold the engine force where it is.
 constexpr float kHoldLift = 1e-3f;
@@ -82,10 +83,13 @@ void AutoPilot::Follow(const std::vector<Vector3>& corners) {
         if (hasRoute_) Stop();
         return;
     }
-    if (hasRoute_ && mode_ != Mode::Idle && GroundDistance(*end, target_) <= arriveRadius &&
-        std::fabs(end->y - target_.y) <= arriveRadius)
-        return;
+    // An end that only shifted a little is flown on to (or, landed, hopped to
+    // when it is out of reach); one that moved far is a new flight.
+    const bool shifted = hasRoute_ && mode_ != Mode::Idle && GroundDistance(*end, target_) <= arriveRadius &&
+                         std::fabs(end->y - target_.y) <= arriveRadius;
     target_ = *end;
+    if (mode_ == Mode::Descending && hasRoute_) holdAt_ = target_;
+    if (shifted) return;
     hasRoute_ = true;
     pendingTakeOff_ = true;
 }
@@ -125,7 +129,10 @@ void AutoPilot::SetMode(Mode m) {
 void AutoPilot::TakeOff(Vector3 from, float ground) {
     holdAt_ = from;
     const float clearance = clearance_ >= 0 ? clearance_ : kDefaultClearance;
-    cruiseAltitude_ = std::max(ground, target_.y) + clearance + std::max(Finite(cruiseHeight, 30.0f), 2.0f);
+    // A short way is hopped low; a long one flown at the cruising height.
+    const float height = std::min(std::max(Finite(cruiseHeight, 30.0f), 2.0f),
+                                  std::max(kHopHeight, kHopShare * GroundDistance(from, target_)));
+    cruiseAltitude_ = std::max(ground, target_.y) + clearance + height;
     SetMode(Mode::Climbing);
 }
 
@@ -241,23 +248,25 @@ AutoPilot::AxisGains AutoPilot::Gains(const TurnResponse& r, float force, float 
 }
 
 void AutoPilot::Choose(const State& s, float dt) {
-    const bool standing = clearance_ >= 0 && s.height <= clearance_ + kOnGround;
     if (clearance_ < 0 && s.velocity.magnitude() < 0.2f && (mode_ == Mode::Idle || mode_ == Mode::Landed))
         clearance_ = s.height;  // standing where it was put
+    const bool standing = clearance_ >= 0 && s.height <= clearance_ + kOnGround;
+    const float toTarget = GroundDistance(s.position, target_);
     if (pendingTakeOff_) {
         pendingTakeOff_ = false;
+        // Already standing on it: there is nowhere to fly.
+        if (standing && toTarget <= arriveRadius && (mode_ == Mode::Idle || mode_ == Mode::Landed)) {
+            SetMode(Mode::Landed);
+            return;
+        }
         TakeOff(s.position, s.position.y - s.height);
     }
-    const float toTarget = GroundDistance(s.position, target_);
     switch (mode_) {
         case Mode::Idle:
         case Mode::Stuck:
             return;
         case Mode::Landed:
-            if (hasRoute_ && toTarget > arriveRadius) {
-                TakeOff(s.position, s.position.y - s.height);
-                cruiseAltitude_ = s.position.y + kHopHeight;
-            }
+            if (hasRoute_ && toTarget > arriveRadius) TakeOff(s.position, s.position.y - s.height);
             return;
         case Mode::Climbing:
             if (s.position.y >= cruiseAltitude_ - kCruiseFrom * cruiseHeight) SetMode(Mode::Cruising);

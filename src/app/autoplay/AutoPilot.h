@@ -14,7 +14,8 @@ class Rigidbody;
 namespace fh::app {
 
 // The built-in player's hands on the helicopter: lift, pitch, yaw and roll as a
-// pilot would give them. It climbs straight up to cruiseHeight, turns toward the
+// pilot would give them. It climbs straight up to cruiseHeight (a short way is
+// hopped lower), turns toward the
 // end of the route and flies there (the route's corners lie on the roads; a
 // helicopter flies straight to the last one), slows down over it, descends and
 // lands within arriveRadius of it, then winds the engine down.
