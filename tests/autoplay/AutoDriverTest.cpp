@@ -69,7 +69,9 @@ TEST_P(DriveRouteTest, FollowsTheRouteAndStopsAtItsEnd) {
     EXPECT_FALSE(driver.Stuck());
     EXPECT_EQ(driver.tries(), 0) << "never had to back up on open ground";
     EXPECT_GT(backwards, -1.0f) << "stopped on the end without rolling past it and backing onto it";
-    if (c.route.corners[1].z > 0) EXPECT_GT(farthestZ, c.route.corners[1].z - 5) << "drove the route, not straight to its end";
+    if (c.route.corners[1].z > 0) {
+        EXPECT_GT(farthestZ, c.route.corners[1].z - 5) << "drove the route, not straight to its end";
+    }
     // Corners are cut by about half the tightest turn; turning round takes its diameter.
     const float tightest = 2 * c.truck.halfBase / std::tan(c.truck.steer * Mathf::Deg2Rad);
     EXPECT_LT(farthestOff, c.route.turnsAround ? 2.2f * tightest + 2 : 0.5f * tightest + 3);

@@ -50,7 +50,8 @@ constexpr float kOverTargetSpeed = 1.5f;
 constexpr float kCruiseFrom = 0.3f;
 // Standing: the origin no more than this above its standing height.
 constexpr float kOnGround = 0.2f;
-// Touchdown without a standing height known: sinking no faster than this for this long.
+// Touchdown also shows as no longer sinking (this slow, this long, this near the
+// standing height): a machine put down in the air has no standing height yet.
 constexpr float kSettledSink = 0.15f;
 constexpr float kSettledFor = 0.5f;
 constexpr float kSettleBand = 1.5f;
@@ -183,7 +184,8 @@ void AutoPilot::Tick(float dt) {
     h->useInputAxes = false;  // the player's keys would overwrite these inputs
     frozen_ = rb->isKinematic();
     if (frozen_) {
-        const float hover = rb->mass() * (PhysicsWorld::Current() ? PhysicsWorld::Current()->gravity().magnitude() : 9.81f);
+        const PhysicsWorld* world = PhysicsWorld::Current();
+        const float hover = rb->mass() * (world ? world->gravity().magnitude() : 9.81f);
         h->SetInput(mode_ == Mode::Landed || mode_ == Mode::Idle ? -1.0f : Lift(*h, hover), 0, 0, 0);
         return;
     }
@@ -195,7 +197,7 @@ void AutoPilot::Tick(float dt) {
         yawTurn_.Reset(guess);
         turnsGuessed_ = true;
     }
-    Learn(*h, s, s.height > (clearance_ >= 0 ? clearance_ : kDefaultClearance) + kLearnAbove);
+    Learn(s, s.height > (clearance_ >= 0 ? clearance_ : kDefaultClearance) + kLearnAbove);
     pitchGains_ = Gains(pitchTurn_, h->pitchForce, h->stability, kTiltStep);
     bankGains_ = Gains(bankTurn_, h->rollForce, h->stability, kTiltStep);
     yawGains_ = Gains(yawTurn_, h->yawForce, 0.0f, kYawStep);
@@ -208,7 +210,7 @@ void AutoPilot::Tick(float dt) {
     Fly(*h, s, Plan(s));
 }
 
-void AutoPilot::Learn(const HelicopterController& h, const State& s, bool airborne) {
+void AutoPilot::Learn(const State& s, bool airborne) {
     const double now = Time::fixedTime();
     if (!airborne) {
         applied_.at = -1;
@@ -220,15 +222,14 @@ void AutoPilot::Learn(const HelicopterController& h, const State& s, bool airbor
     bankTurn_.Observe(applied_.bank, seconds, s.bankRate - applied_.bankRate);
     yawTurn_.Observe(applied_.yaw, seconds, s.yawRate - applied_.yawRate);
     applied_.at = -1;
-    (void)h;
 }
 
 void AutoPilot::Remember(const HelicopterController& h, const State& s, float pitch, float roll, float yaw) {
     // The kit's torques about the own axes: the inputs, the levelling pull, a spin.
     const Vector3 level = Vector3::Cross(s.up, Vector3::up()) * Stability(h.stability);
-    applied_.pitch = pitch * Force(h.pitchForce) + Vector3::Dot(level, s.ownRight);
-    applied_.bank = roll * Force(h.rollForce) - Vector3::Dot(level, s.ownForward);
-    applied_.yaw = yaw * Force(h.yawForce) + std::max(Finite(h.spinForce, 0.0f), 0.0f);
+    applied_.pitch = pitch * Finite(h.pitchForce, 0.0f) + Vector3::Dot(level, s.ownRight);
+    applied_.bank = roll * Finite(h.rollForce, 0.0f) - Vector3::Dot(level, s.ownForward);
+    applied_.yaw = yaw * Finite(h.yawForce, 0.0f) + std::max(Finite(h.spinForce, 0.0f), 0.0f);
     applied_.pitchRate = s.pitchRate;
     applied_.bankRate = s.bankRate;
     applied_.yawRate = s.yawRate;

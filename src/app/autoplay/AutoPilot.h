@@ -97,7 +97,7 @@ private:
     Vector3 HoldOver(const State& s, Vector3 spot, float speed) const;
     void Fly(HelicopterController& h, const State& s, const Command& c);
     float Lift(const HelicopterController& h, float wantedForce) const;
-    void Learn(const HelicopterController& h, const State& s, bool airborne);
+    void Learn(const State& s, bool airborne);
     void Remember(const HelicopterController& h, const State& s, float pitch, float roll, float yaw);
     AxisGains Gains(const TurnResponse& r, float force, float spring, float step) const;
     void SetMode(Mode m);
