@@ -45,6 +45,7 @@ std::vector<DriveCase> DriveCases() {
 void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.truck.name << " on " << c.route.name; }
 
 class DriveRouteTest : public AutoplayTest, public ::testing::WithParamInterface<DriveCase> {};
+void PrintTo(const TruckBuild& b, std::ostream* os) { *os << b.name; }
 
 TEST_P(DriveRouteTest, FollowsTheRouteAndStopsAtItsEnd) {
     const DriveCase& c = GetParam();
@@ -72,9 +73,9 @@ TEST_P(DriveRouteTest, FollowsTheRouteAndStopsAtItsEnd) {
     if (c.route.corners[1].z > 0) {
         EXPECT_GT(farthestZ, c.route.corners[1].z - 5) << "drove the route, not straight to its end";
     }
-    // Corners are cut by about half the tightest turn; turning round takes its diameter.
+    // Corners are swung wide (a big truck needs room); turning round takes the tightest turn's diameter.
     const float tightest = 2 * c.truck.halfBase / std::tan(c.truck.steer * Mathf::Deg2Rad);
-    EXPECT_LT(farthestOff, c.route.turnsAround ? 2.2f * tightest + 2 : 0.5f * tightest + 3);
+    EXPECT_LT(farthestOff, c.route.turnsAround ? 2.2f * tightest + 2 : c.truck.strays);
     // It waits there, braked, while the game fills its meter.
     Step(120);
     EXPECT_TRUE(driver.Arrived());
@@ -86,6 +87,30 @@ INSTANTIATE_TEST_SUITE_P(Trucks, DriveRouteTest, ::testing::ValuesIn(DriveCases(
                          [](const ::testing::TestParamInfo<DriveCase>& info) {
                              return info.param.truck.name + "_" + info.param.route.name;
                          });
+
+// A building on the inside of a corner, the route hugging it as a path on the
+// navigation mesh does: the truck swings wide enough not to clip it.
+class TruckTest : public AutoplayTest, public ::testing::WithParamInterface<TruckBuild> {};
+
+TEST_P(TruckTest, KeepsClearOfABuildingOnTheInsideOfACorner) {
+    const TruckBuild& truckBuild = GetParam();
+    const std::vector<Vector3> route = Routes()[0].corners;  // the L
+    const float gap = 2.0f;  // metres between the route and the walls
+    Recorder* block = Record(Wall("Block", Vector3(gap + 20, 5, 30 - gap / 2), Vector3(40, 10, 60 - gap)));
+    VehicleController* truck = Truck(truckBuild, Vector3::zero());
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.Follow(route);
+    Hook([&](float dt) { driver.Tick(dt); });
+    double took = RunUntil([&] { return driver.Arrived(); }, 40);
+    std::printf("[%s inside corner] took %.2f s, %d tries\n", truckBuild.name.c_str(), took, driver.tries());
+    ASSERT_GT(took, 0);
+    EXPECT_EQ(driver.tries(), 0);
+    EXPECT_EQ(block->Count("CollisionEnter"), 0) << "clipped the building";
+}
+
+INSTANTIATE_TEST_SUITE_P(Trucks, TruckTest, ::testing::Values(SmallTruck(), BigTruck()),
+                         [](const ::testing::TestParamInfo<TruckBuild>& info) { return info.param.name; });
 
 // Fast down a long straight into a right angle: it brakes before the corner, not in it.
 TEST_F(AutoplayTest, BrakesBeforeASharpCorner) {
@@ -109,7 +134,7 @@ TEST_F(AutoplayTest, BrakesBeforeASharpCorner) {
     ASSERT_GT(took, 0);
     EXPECT_GT(fastest, 85.0f);
     EXPECT_LT(atCorner, 30.0f);
-    EXPECT_LT(farthestOff, 3.0f);
+    EXPECT_LT(farthestOff, SmallTruck().strays);
 }
 
 // A route handed over every frame, as the route line does, arrives as one handed over once.

@@ -28,13 +28,14 @@ struct TruckBuild {
     Vector3 chassis;       // box size; the box sits on the origin, wheels at its bottom
     float halfTrack, halfBase;
     float motorForce, brakeForce, topSpeed, steer, grip, wheelRadius;
+    float strays;  // metres it may swing off a route's line at a right-angled corner
 };
 
 inline TruckBuild SmallTruck() {
-    return {"SmallTruck", 1000.0f, Vector3(1.8f, 0.8f, 4.0f), 0.8f, 1.3f, 2500.0f, 6000.0f, 120.0f, 30.0f, 1.0f, 0.4f};
+    return {"SmallTruck", 1000.0f, Vector3(1.8f, 0.8f, 4.0f), 0.8f, 1.3f, 2500.0f, 6000.0f, 120.0f, 30.0f, 1.0f, 0.4f, 5.0f};
 }
 inline TruckBuild BigTruck() {
-    return {"BigTruck", 6000.0f, Vector3(2.5f, 1.5f, 8.0f), 1.1f, 2.8f, 3500.0f, 9000.0f, 50.0f, 25.0f, 0.8f, 0.55f};
+    return {"BigTruck", 6000.0f, Vector3(2.5f, 1.5f, 8.0f), 1.1f, 2.8f, 3500.0f, 9000.0f, 50.0f, 25.0f, 0.8f, 0.55f, 11.0f};
 }
 
 // Flat ground with room for long routes, vehicles built as the level builds its

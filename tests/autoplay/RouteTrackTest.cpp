@@ -37,6 +37,27 @@ TEST(RouteTrackTest, NarrowUTurnDoesNotJumpToTheReturnLeg) {
     EXPECT_EQ(track.Travelled(), 0.0f);
 }
 
+// Corners swing to the outside of their turn, by at most a third of a leg; the
+// start and the end stay.
+TEST(RouteTrackTest, CornersSwingOutsideTheirTurn) {
+    RouteTrack track;
+    float askedTurn = 0;
+    track.Set({Vector3(0, 0, 0), Vector3(0, 0, 30), Vector3(30, 0, 30), Vector3(30, 0, 90)}, Vector3::zero(),
+              [&](float turn) {
+                  askedTurn = turn;
+                  return 100.0f;
+              });
+    EXPECT_FLOAT_EQ(askedTurn, 90.0f);
+    EXPECT_EQ(track.PointAt(0), Vector3(0, 0, 0));
+    EXPECT_EQ(track.End(), Vector3(30, 0, 90));
+    // The first corner turns right: its outside lies ahead and to the left.
+    const float d = 10.0f / std::sqrt(2.0f);
+    const float leg = std::sqrt(d * d + (30 + d) * (30 + d));
+    const Vector3 first = track.PointAt(leg);
+    EXPECT_NEAR(first.x, -d, 1e-3f);
+    EXPECT_NEAR(first.z, 30 + d, 1e-3f);
+}
+
 TEST(RouteTrackTest, CornersThatAreNotFiniteAreLeftOut) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -65,7 +65,13 @@ void AutoDriver::Follow(const std::vector<Vector3>& corners) {
     if (!v) return;
     const bool hadRoute = !track_.empty();
     const Vector3 oldEnd = track_.End();
-    RouteTrack::SetResult set = track_.Set(corners, v->transform()->position());
+    if (!body_) body_.reset(v->GetComponent<Rigidbody>());
+    RouteTrack::Swing swing;
+    if (const Rigidbody* rb = body_.get()) {
+        const Chassis c = Measure(*v, *rb);
+        swing = [this, c](float turn) { return CornerSwing(turn, c); };
+    }
+    RouteTrack::SetResult set = track_.Set(corners, v->transform()->position(), swing);
     if (!set.newRoute) return;
     if (set.invalid > 0)
         Debug::LogError(fmt::format("AutoDriver of \"{}\": {} route corner(s) not finite; left out", v->name(),
@@ -109,6 +115,9 @@ AutoDriver::Chassis AutoDriver::Measure(const VehicleController& v, const Rigidb
     c.braking = std::max(brakes / mass, 0.5f);
     c.lateral = std::max(Finite(cornerGrip, 0.35f), 0.05f) * g * grip;
     c.topSpeed = std::max(Finite(v.topSpeed, 30.0f), 5.0f) / kKmh;
+    float half = 0;
+    for (const Vector3& p : w) half = std::max(half, std::fabs(Finite(p.x, 0.0f)));
+    c.halfWidth = half;
     return c;
 }
 
@@ -181,11 +190,23 @@ float AutoDriver::Steer(const Pose& pose, const Chassis& c, Vector3 aim) const {
     return std::clamp(angle / c.maxSteer, -1.0f, 1.0f);
 }
 
-float AutoDriver::CornerSpeed(float turnDegrees, const Chassis& c) const {
+float AutoDriver::CornerRadius(float turnDegrees, const Chassis& c) const {
     // The arc that cuts the corner where the look-ahead starts turning for it.
-    const float half = std::clamp(turnDegrees, 0.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
-    const float radius = std::max(lookAhead / std::tan(half), c.minRadius);
-    return std::sqrt(c.lateral * radius);
+    const float half = std::clamp(turnDegrees, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+    return std::max(std::max(Finite(lookAhead, 5.0f), 0.5f) / std::tan(half), c.minRadius);
+}
+
+float AutoDriver::CornerSpeed(float turnDegrees, const Chassis& c) const {
+    return std::sqrt(c.lateral * CornerRadius(turnDegrees, c));
+}
+
+float AutoDriver::CornerSwing(float turnDegrees, const Chassis& c) const {
+    if (!(turnDegrees >= kStraight)) return 0.0f;
+    // An arc of that radius touching both legs passes this far inside the corner.
+    const float inner = std::clamp(180.0f - turnDegrees, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+    const float cut = CornerRadius(turnDegrees, c) * (1.0f / std::sin(inner) - 1.0f);
+    const float most = std::max(Finite(maxCornerSwing, 6.0f), 0.0f);
+    return std::min(cut + c.halfWidth + std::max(Finite(cornerMargin, 0.5f), 0.0f), most);
 }
 
 float AutoDriver::TargetSpeed(const Pose& pose, const Chassis& c, float ahead, float steer) const {

@@ -17,7 +17,10 @@ namespace fh::app {
 // route's corners into the throttle, steering and brake a player would give.
 // It steers for a point ahead on the route (farther ahead the faster it goes),
 // holds a cruising speed, brakes in time for sharp corners and for the end, and
-// stops and waits within arriveRadius of the end. Pushing against something
+// stops and waits within arriveRadius of the end. Steering for a point ahead
+// cuts corners, and a path on the navigation mesh already hugs their inside, so
+// it swings each corner out by what its turn would cut (wider for a vehicle
+// that cannot turn tightly) plus half its width and cornerMargin. Pushing against something
 // without moving, it backs up, steering the nose aside, and tries again a few
 // metres to one side, then the other; when that gets it no closer it gives up
 // and reports Stuck.
@@ -40,6 +43,8 @@ public:
     float lookAheadTime = 0.5f;   // seconds of travel added to it
     float maxLookAhead = 25.0f;   // metres
     float cornerGrip = 0.35f;     // share of the tyre grip a turn may use
+    float cornerMargin = 0.5f;    // metres kept beyond half the vehicle's width from a corner's inside
+    float maxCornerSwing = 6.0f;  // metres a corner may be swung out at most
     float brakeShare = 0.5f;      // share of the vehicle's braking that speed plans count on
     float stallTime = 2.0f;       // seconds of throttle without moving a metre before backing up
     float backUpTime = 1.5f;      // seconds
@@ -75,6 +80,7 @@ private:
         float braking = 5.0f;     // m/s^2 at full brake
         float lateral = 3.0f;     // m/s^2 a turn may ask of the tyres
         float topSpeed = 30.0f;   // m/s
+        float halfWidth = 0.8f;   // metres from the middle to the outer wheels
     };
     struct Pose {
         Vector3 position, rearAxle, forward, right;  // forward and right flat and unit
@@ -94,6 +100,8 @@ private:
     float Steer(const Pose& pose, const Chassis& c, Vector3 aim) const;
     float TargetSpeed(const Pose& pose, const Chassis& c, float ahead, float steer) const;
     float CornerSpeed(float turnDegrees, const Chassis& c) const;
+    float CornerRadius(float turnDegrees, const Chassis& c) const;
+    float CornerSwing(float turnDegrees, const Chassis& c) const;
     void StartAfresh();
 
     Ref<VehicleController> vehicle_;

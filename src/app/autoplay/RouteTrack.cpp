@@ -14,17 +14,21 @@ constexpr float kSameGiven = 0.01f;
 constexpr float kNearTie = 1.0f;
 // How far past the progress Advance looks for a nearer leg.
 constexpr float kLookWindow = 30.0f;
+// A corner swings out by at most this share of the shorter leg beside it.
+constexpr float kSwingShare = 1.0f / 3.0f;
 
 Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
 float GroundDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
 }  // namespace
 
-RouteTrack::SetResult RouteTrack::Set(const std::vector<Vector3>& corners, Vector3 position) {
+RouteTrack::SetResult RouteTrack::Set(const std::vector<Vector3>& corners, Vector3 position, const Swing& swing) {
     SetResult result;
     if (!points_.empty() && SameAsGiven(corners)) return result;
     result.newRoute = true;
     given_.assign(corners.begin(), corners.end());
     Build(corners, position, result);
+    if (swing) SwingOut(swing);
+    Measure();
     StartNear(position);
     return result;
 }
@@ -46,7 +50,6 @@ bool RouteTrack::SameAsGiven(const std::vector<Vector3>& corners) const {
 
 void RouteTrack::Build(const std::vector<Vector3>& corners, Vector3 position, SetResult& result) {
     points_.clear();
-    arc_.clear();
     for (const Vector3& c : corners) {
         if (!c.IsFinite()) {
             ++result.invalid;
@@ -56,6 +59,25 @@ void RouteTrack::Build(const std::vector<Vector3>& corners, Vector3 position, Se
         points_.push_back(c);
     }
     if (points_.size() == 1 && position.IsFinite()) points_.insert(points_.begin(), position);
+}
+
+void RouteTrack::SwingOut(const Swing& swing) {
+    shifts_.assign(points_.size(), Vector3{});
+    for (size_t i = 1; i + 1 < points_.size(); ++i) {
+        const Vector3 in = Flat(points_[i] - points_[i - 1]);
+        const Vector3 out = Flat(points_[i + 1] - points_[i]);
+        const float turn = Vector3::Angle(in, out);
+        float by = swing(turn);
+        by = std::min(std::isfinite(by) ? by : 0.0f, kSwingShare * std::min(in.magnitude(), out.magnitude()));
+        // The outside of the turn lies along the incoming direction less the outgoing one.
+        const Vector3 outside = (in.normalized() - out.normalized()).normalized();
+        if (by > 0) shifts_[i] = outside * by;
+    }
+    for (size_t i = 0; i < points_.size(); ++i) points_[i] += shifts_[i];
+}
+
+void RouteTrack::Measure() {
+    arc_.clear();
     float arc = 0;
     for (size_t i = 0; i < points_.size(); ++i) {
         if (i > 0) arc += GroundDistance(points_[i - 1], points_[i]);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -20,11 +21,17 @@ public:
         int invalid = 0;        // corners that were not finite and were left out
     };
 
+    // Metres to move a corner that turns this many degrees to the outside of its
+    // turn: a path on the navigation mesh hugs the inside of each corner, where a
+    // vehicle that cuts it would clip the kerb or a building.
+    using Swing = std::function<float(float turnDegrees)>;
+
     // Takes the corners in order. Handed the same corners again (the route line
     // gives its route every frame), it keeps its progress; otherwise it starts on
     // the leg nearest `position`, the earliest one if several are about as near.
-    // A single corner is reached straight from `position`.
-    SetResult Set(const std::vector<Vector3>& corners, Vector3 position);
+    // A single corner is reached straight from `position`. The start and the end
+    // stay where they are; a corner swings out by at most a third of either leg.
+    SetResult Set(const std::vector<Vector3>& corners, Vector3 position, const Swing& swing = {});
     void Clear();
 
     // Moves the progress to the point of the route nearest `position`, looking a
@@ -60,12 +67,15 @@ private:
     };
     bool SameAsGiven(const std::vector<Vector3>& corners) const;
     void Build(const std::vector<Vector3>& corners, Vector3 position, SetResult& result);
+    void SwingOut(const Swing& swing);
+    void Measure();
     Projection Project(size_t segment, Vector3 position) const;
     void StartNear(Vector3 position);
     float TurnAt(size_t corner) const;
 
     std::vector<Vector3> given_;   // the corners as handed over, to recognise them again
-    std::vector<Vector3> points_;  // usable corners, y kept
+    std::vector<Vector3> points_;  // usable corners, y kept, swung out
+    std::vector<Vector3> shifts_;  // scratch for SwingOut, kept to spare allocations
     std::vector<float> arc_;       // ground arc length at each point
     size_t segment_ = 0;           // leg the progress is on
     float travelled_ = 0;
