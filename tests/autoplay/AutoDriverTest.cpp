@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "AutoplayFixture.h"
@@ -89,24 +90,45 @@ INSTANTIATE_TEST_SUITE_P(Trucks, DriveRouteTest, ::testing::ValuesIn(DriveCases(
                          });
 
 // A building on the inside of a corner, the route hugging it as a path on the
-// navigation mesh does: the truck swings wide enough not to clip it.
+// navigation mesh does: the truck swings wide enough not to clip it, whether
+// the route is handed over once or recomputed every frame from under the truck.
 class TruckTest : public AutoplayTest, public ::testing::WithParamInterface<TruckBuild> {};
 
 TEST_P(TruckTest, KeepsClearOfABuildingOnTheInsideOfACorner) {
-    const TruckBuild& truckBuild = GetParam();
-    const std::vector<Vector3> route = Routes()[0].corners;  // the L
     const float gap = 2.0f;  // metres between the route and the walls
-    Recorder* block = Record(Wall("Block", Vector3(gap + 20, 5, 30 - gap / 2), Vector3(40, 10, 60 - gap)));
-    VehicleController* truck = Truck(truckBuild, Vector3::zero());
+    struct Run {
+        Vector3 at;
+        VehicleController* truck = nullptr;
+        Recorder* block = nullptr;
+        std::unique_ptr<AutoDriver> driver;
+        std::vector<Vector3> route;
+    };
+    Run runs[2] = {{Vector3(0, 0, 0)}, {Vector3(150, 0, 0)}};
+    for (Run& r : runs) {
+        r.block = Record(Wall("Block", r.at + Vector3(gap + 20, 5, 30 - gap / 2), Vector3(40, 10, 60 - gap)));
+        r.truck = Truck(GetParam(), r.at);
+        r.driver = std::make_unique<AutoDriver>(*r.truck);
+    }
     Steps(75);
-    AutoDriver driver(*truck);
-    driver.Follow(route);
-    Hook([&](float dt) { driver.Tick(dt); });
-    double took = RunUntil([&] { return driver.Arrived(); }, 40);
-    std::printf("[%s inside corner] took %.2f s, %d tries\n", truckBuild.name.c_str(), took, driver.tries());
+    runs[0].driver->Follow({runs[0].at, runs[0].at + Vector3(0, 0, 60), runs[0].at + Vector3(40, 0, 60)});
+    Hook([&](float dt) {
+        Run& r = runs[1];
+        const Vector3 p = r.truck->transform()->position() - r.at;
+        r.route.clear();
+        r.route.push_back(r.at + Vector3(p.x, 0, p.z));
+        if (p.z < 60 - gap) r.route.push_back(r.at + Vector3(0, 0, 60));  // until the end is in sight
+        r.route.push_back(r.at + Vector3(40, 0, 60));
+        r.driver->Follow(r.route);
+        for (Run& each : runs) each.driver->Tick(dt);
+    });
+    double took = RunUntil([&] { return runs[0].driver->Arrived() && runs[1].driver->Arrived(); }, 40);
+    std::printf("[%s inside corner] took %.2f s\n", GetParam().name.c_str(), took);
     ASSERT_GT(took, 0);
-    EXPECT_EQ(driver.tries(), 0);
-    EXPECT_EQ(block->Count("CollisionEnter"), 0) << "clipped the building";
+    for (Run& r : runs) {
+        SCOPED_TRACE(r.at.x);
+        EXPECT_EQ(r.driver->tries(), 0);
+        EXPECT_EQ(r.block->Count("CollisionEnter"), 0) << "clipped the building";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Trucks, TruckTest, ::testing::Values(SmallTruck(), BigTruck()),

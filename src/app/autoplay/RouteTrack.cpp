@@ -67,8 +67,11 @@ void RouteTrack::SwingOut(const Swing& swing) {
         const Vector3 in = Flat(points_[i] - points_[i - 1]);
         const Vector3 out = Flat(points_[i + 1] - points_[i]);
         const float turn = Vector3::Angle(in, out);
+        // The first leg starts at the mover (the route line starts under it): its
+        // length says nothing about the room at the corner.
+        const float room = i == 1 ? out.magnitude() : std::min(in.magnitude(), out.magnitude());
         float by = swing(turn);
-        by = std::min(std::isfinite(by) ? by : 0.0f, kSwingShare * std::min(in.magnitude(), out.magnitude()));
+        by = std::min(std::isfinite(by) ? by : 0.0f, kSwingShare * room);
         // The outside of the turn lies along the incoming direction less the outgoing one.
         const Vector3 outside = (in.normalized() - out.normalized()).normalized();
         if (by > 0) shifts_[i] = outside * by;

@@ -30,7 +30,8 @@ public:
     // gives its route every frame), it keeps its progress; otherwise it starts on
     // the leg nearest `position`, the earliest one if several are about as near.
     // A single corner is reached straight from `position`. The start and the end
-    // stay where they are; a corner swings out by at most a third of either leg.
+    // stay where they are; a corner swings out by at most a third of either leg
+    // (of the leg after it, for the first corner).
     SetResult Set(const std::vector<Vector3>& corners, Vector3 position, const Swing& swing = {});
     void Clear();
 
