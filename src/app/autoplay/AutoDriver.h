@@ -20,10 +20,10 @@ namespace fh::app {
 // stops and waits within arriveRadius of the end. Steering for a point ahead
 // cuts corners, and a path on the navigation mesh already hugs their inside, so
 // it swings each corner out by what its turn would cut (wider for a vehicle
-// that cannot turn tightly) plus half its width and cornerMargin. Pushing against something
-// without moving, it backs up, steering the nose aside, and tries again a few
-// metres to one side, then the other; when that gets it no closer it gives up
-// and reports Stuck.
+// that cannot turn tightly) plus half its width and cornerMargin. Pushing
+// against something without moving, it backs up, steering the nose aside, and
+// tries again a few metres to one side, then the other; when that gets it no
+// closer it gives up and reports Stuck (until Stop, or a route to another end).
 //
 // The vehicle needs a Rigidbody on its object. While the body is kinematic (the
 // game freezes the vehicle at a target) the driver only holds the brake. Each
