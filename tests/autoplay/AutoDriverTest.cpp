@@ -39,6 +39,7 @@ std::vector<DriveCase> DriveCases() {
     for (const RouteCase& r : Routes()) {
         cases.push_back({SmallTruck(), r, 1.0});
         cases.push_back({BigTruck(), r, 1.6});
+        cases.push_back({SlipperyTruck(), r, 1.4});
     }
     return cases;
 }

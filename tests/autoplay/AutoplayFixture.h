@@ -34,6 +34,13 @@ struct TruckBuild {
 inline TruckBuild SmallTruck() {
     return {"SmallTruck", 1000.0f, Vector3(1.8f, 0.8f, 4.0f), 0.8f, 1.3f, 2500.0f, 6000.0f, 120.0f, 30.0f, 1.0f, 0.4f, 5.0f};
 }
+// A small truck on worn tyres: half the grip, so corners and stops come slower.
+inline TruckBuild SlipperyTruck() {
+    TruckBuild b = SmallTruck();
+    b.name = "SlipperyTruck";
+    b.grip = 0.5f;
+    return b;
+}
 inline TruckBuild BigTruck() {
     return {"BigTruck", 6000.0f, Vector3(2.5f, 1.5f, 8.0f), 1.1f, 2.8f, 3500.0f, 9000.0f, 50.0f, 25.0f, 0.8f, 0.55f, 11.0f};
 }
