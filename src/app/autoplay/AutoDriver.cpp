@@ -1,0 +1,330 @@
+#include "app/autoplay/AutoDriver.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleController.h"
+
+namespace fh::app {
+
+namespace {
+constexpr float kKmh = 3.6f;
+// Rest: slower than this (m/s) counts as standing.
+constexpr float kStanding = 0.5f;
+// An arrived vehicle that drifts this much past arriveRadius drives on again.
+constexpr float kArriveSlack = 1.0f;
+// The speed plans aim to be standing this far before the end.
+constexpr float kStopShort = 0.5f;
+// Never plan slower than a crawl short of the end, or the vehicle would stop early.
+constexpr float kCrawl = 1.0f;
+// Corners turning less than this are no corners for the speed plan.
+constexpr float kStraight = 5.0f;
+// Throttle: a base to get rolling, plus a share per m/s below the target speed.
+constexpr float kThrottleBase = 0.15f;
+constexpr float kThrottleGain = 0.6f;
+constexpr float kBrakeGain = 0.4f;
+constexpr float kCoastBand = 0.5f;  // m/s above the target speed before braking
+// Moving this far resets the stall watch.
+constexpr float kStallDistance = 1.0f;
+constexpr float kPushing = 0.3f;  // throttle that counts as trying to move
+// A back-up ends after this distance even before its time.
+constexpr float kBackUpDistance = 6.0f;
+constexpr float kBackUpThrottle = 0.8f;
+// Getting this much closer between two back-ups counts as progress: tries start over.
+constexpr float kTryProgress = 3.0f;
+// Rolled past the end by at most this much, the vehicle backs onto it.
+constexpr float kBackOntoRange = 15.0f;
+constexpr float kBackOntoSpeed = 8.0f / kKmh;
+
+Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
+float GroundDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+}  // namespace
+
+AutoDriver::AutoDriver(VehicleController& vehicle) : vehicle_(&vehicle) {}
+
+void AutoDriver::StartAfresh() {
+    mode_ = Mode::Driving;
+    tries_ = 0;
+    offset_ = 0;
+    progress_.Reset();
+    stallFor_ = 0;
+    if (VehicleController* v = vehicle_.get()) stallFrom_ = v->transform()->position();
+}
+
+void AutoDriver::Follow(const std::vector<Vector3>& corners) {
+    VehicleController* v = vehicle_.get();
+    if (!v) return;
+    const bool hadRoute = !track_.empty();
+    const Vector3 oldEnd = track_.End();
+    if (!body_) body_.reset(v->GetComponent<Rigidbody>());
+    RouteTrack::Swing swing;
+    if (const Rigidbody* rb = body_.get()) {
+        const Chassis c = Measure(*v, *rb);
+        swing = [this, c](float turn) { return CornerSwing(turn, c); };
+    }
+    RouteTrack::SetResult set = track_.Set(corners, v->transform()->position(), swing);
+    if (!set.newRoute) return;
+    if (set.invalid > 0)
+        Debug::LogError(fmt::format("AutoDriver of \"{}\": {} route corner(s) not finite; left out", v->name(),
+                                    set.invalid));
+    if (track_.empty()) {
+        mode_ = Mode::Idle;
+        return;
+    }
+    const bool sameEnd = hadRoute && GroundDistance(oldEnd, track_.End()) <= arriveRadius;
+    if (!sameEnd || mode_ == Mode::Idle) StartAfresh();
+}
+
+void AutoDriver::Stop() {
+    track_.Clear();
+    mode_ = Mode::Idle;
+    offset_ = 0;
+    if (VehicleController* v = vehicle_.get()) v->SetInput(0, 0, 1);
+}
+
+float AutoDriver::DistanceToEnd() const {
+    const VehicleController* v = vehicle_.get();
+    if (!v || track_.empty()) return -1.0f;
+    return GroundDistance(v->transform()->position(), track_.End());
+}
+
+AutoDriver::Chassis AutoDriver::Measure(const VehicleController& v, const Rigidbody& rb) const {
+    Chassis c;
+    const auto& w = v.wheelPositions;
+    const float front = Finite((w[0].z + w[1].z) * 0.5f, 1.3f);
+    const float rear = Finite((w[2].z + w[3].z) * 0.5f, -1.3f);
+    c.wheelbase = std::max(front - rear, 0.5f);
+    c.rearAxle = rear;
+    c.maxSteer = std::clamp(Finite(v.maxSteerAngle, 30.0f), 1.0f, 60.0f);
+    c.minRadius = c.wheelbase / std::tan(c.maxSteer * Mathf::Deg2Rad);
+    const PhysicsWorld* world = PhysicsWorld::Current();
+    const float g = world ? world->gravity().magnitude() : 9.81f;
+    const float grip = std::max(Finite(v.frictionSlip, 1.0f), 0.05f);
+    const float mass = std::max(rb.mass(), 0.001f);
+    // Each wheel brakes with at most its share of the weight times the grip.
+    const float brakes = std::min(4.0f * std::max(Finite(v.maxBrakeForce, 0.0f), 0.0f), mass * g * grip);
+    c.braking = std::max(brakes / mass, 0.5f);
+    c.lateral = std::max(Finite(cornerGrip, 0.35f), 0.05f) * g * grip;
+    c.topSpeed = std::max(Finite(v.topSpeed, 30.0f), 5.0f) / kKmh;
+    float half = 0;
+    for (const Vector3& p : w) half = std::max(half, std::fabs(Finite(p.x, 0.0f)));
+    c.halfWidth = half;
+    return c;
+}
+
+AutoDriver::Pose AutoDriver::PoseOf(const VehicleController& v, const Chassis& c) const {
+    Pose p;
+    const Transform* t = v.transform();
+    p.position = t->position();
+    p.forward = Flat(t->forward()).normalized();
+    if (p.forward.sqrMagnitude() == 0) p.forward = Vector3::forward();  // standing on its nose
+    p.right = Vector3(p.forward.z, 0, -p.forward.x);
+    p.rearAxle = p.position + p.forward * c.rearAxle;
+    p.speed = v.ForwardSpeed() / kKmh;
+    return p;
+}
+
+void AutoDriver::Tick(float dt) {
+    VehicleController* v = vehicle_.get();
+    if (!v || !std::isfinite(dt) || dt <= 0) return;
+    if (!body_) body_.reset(v->GetComponent<Rigidbody>());
+    Rigidbody* rb = body_.get();
+    if (!rb) return;
+    // The player's axes would overwrite these inputs at every physics step.
+    v->useInputAxes = false;
+    frozen_ = rb->isKinematic();
+    if (frozen_ || mode_ == Mode::Idle || mode_ == Mode::Stuck || track_.empty()) {
+        v->SetInput(0, 0, 1);
+        stallFor_ = 0;
+        stallFrom_ = v->transform()->position();
+        return;
+    }
+    const Chassis c = Measure(*v, *rb);
+    const Pose pose = PoseOf(*v, c);
+    track_.Advance(pose.position);
+    if (HoldAtEnd(*v, pose)) return;
+    progress_.Update(track_.Remaining() + GroundDistance(track_.PointAt(track_.Travelled()), pose.position), dt);
+    if (progress_.sinceProgress() >= giveUpTime) return GiveUp(*v, "no closer for too long");
+    if (mode_ == Mode::BackingUp) return BackUp(*v, pose, dt);
+    Drive(*v, pose, c, dt);
+}
+
+bool AutoDriver::HoldAtEnd(VehicleController& v, const Pose& pose) {
+    const float distance = GroundDistance(pose.position, track_.End());
+    if (mode_ == Mode::Arrived) {
+        if (distance <= arriveRadius + kArriveSlack) {
+            v.SetInput(0, 0, 1);
+            return true;
+        }
+        StartAfresh();
+        return false;
+    }
+    if (distance > arriveRadius || track_.Remaining() > arriveRadius) return false;
+    v.SetInput(0, 0, 1);
+    if (std::fabs(pose.speed) < kStanding) {
+        mode_ = Mode::Arrived;
+        offset_ = 0;
+        Debug::Log(fmt::format("AutoDriver of \"{}\": arrived, {:.1f} m from the end", v.name(), distance));
+    }
+    return true;
+}
+
+float AutoDriver::Steer(const Pose& pose, const Chassis& c, Vector3 aim) const {
+    const Vector3 to = Flat(aim - pose.rearAxle);
+    const float x = Vector3::Dot(to, pose.right);
+    const float z = Vector3::Dot(to, pose.forward);
+    // Behind: the tightest turn toward it.
+    if (z <= 0) return Sign(x);
+    // Pure pursuit: the arc from the rear axle through the aim point.
+    const float curvature = 2.0f * x / std::max(x * x + z * z, 1.0f);
+    const float angle = std::atan(curvature * c.wheelbase) * Mathf::Rad2Deg;
+    return std::clamp(angle / c.maxSteer, -1.0f, 1.0f);
+}
+
+float AutoDriver::CornerRadius(float turnDegrees, const Chassis& c) const {
+    // The arc that cuts the corner where the look-ahead starts turning for it.
+    const float half = std::clamp(turnDegrees, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+    return std::max(std::max(Finite(lookAhead, 5.0f), 0.5f) / std::tan(half), c.minRadius);
+}
+
+float AutoDriver::CornerSpeed(float turnDegrees, const Chassis& c) const {
+    return std::sqrt(c.lateral * CornerRadius(turnDegrees, c));
+}
+
+float AutoDriver::CornerSwing(float turnDegrees, const Chassis& c) const {
+    if (!(turnDegrees >= kStraight)) return 0.0f;
+    // An arc of that radius touching both legs passes this far inside the corner.
+    const float inner = std::clamp(180.0f - turnDegrees, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+    const float cut = CornerRadius(turnDegrees, c) * (1.0f / std::sin(inner) - 1.0f);
+    const float most = std::max(Finite(maxCornerSwing, 6.0f), 0.0f);
+    return std::min(cut + c.halfWidth + std::max(Finite(cornerMargin, 0.5f), 0.0f), most);
+}
+
+float AutoDriver::TargetSpeed(const Pose& pose, const Chassis& c, float ahead, float steer) const {
+    const float braking = std::max(Finite(brakeShare, 0.5f), 0.05f) * c.braking;
+    float limit = std::min(std::max(Finite(cruiseSpeed, 60.0f), 1.0f) / kKmh, 0.9f * c.topSpeed);
+    const float travelled = track_.Travelled();
+    const float range = pose.speed * pose.speed / (2.0f * braking) + ahead + 10.0f;
+    track_.ForCornersAhead(range, [&](float arc, float turn) {
+        if (turn < kStraight) return;
+        const float corner = CornerSpeed(turn, c);
+        const float distance = std::max(0.0f, arc - travelled - ahead * 0.5f);
+        limit = std::min(limit, std::sqrt(corner * corner + 2.0f * braking * distance));
+    });
+    const float toStop = std::max(0.0f, track_.Remaining() - kStopShort);
+    limit = std::min(limit, std::sqrt(2.0f * braking * toStop));
+    // The turn the wheels are in now.
+    const float curvature = std::tan(std::fabs(steer) * c.maxSteer * Mathf::Deg2Rad) / c.wheelbase;
+    if (curvature > 1e-4f) limit = std::min(limit, std::sqrt(c.lateral / curvature));
+    return std::max(limit, kCrawl);
+}
+
+Vector3 AutoDriver::DetourOffset(float aimArc) const {
+    if (offset_ <= 0) return Vector3{};
+    const float left = track_.Remaining() - detourUntil_;
+    if (left <= 0) return Vector3{};
+    // Eased out over the last metres, and never off the end.
+    const float fade = std::clamp(left / 5.0f, 0.0f, 1.0f) * std::clamp((track_.Length() - aimArc) / 5.0f, 0.0f, 1.0f);
+    const Vector3 d = track_.DirectionAt(aimArc);
+    return Vector3(d.z, 0, -d.x) * (side_ * offset_ * fade);
+}
+
+void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c, float dt) {
+    const Vector3 end = track_.End();
+    const Vector3 toEnd = Flat(end - pose.position);
+    if (track_.Remaining() <= arriveRadius && Vector3::Dot(toEnd, pose.forward) < 0 &&
+        toEnd.magnitude() <= kBackOntoRange)
+        return BackOntoEnd(v, pose, c);
+    const float ahead = std::clamp(lookAhead + lookAheadTime * std::fabs(pose.speed), lookAhead,
+                                   std::max(maxLookAhead, lookAhead));
+    const float aimArc = track_.Travelled() + ahead;
+    const Vector3 aim = track_.PointAt(aimArc) + DetourOffset(aimArc);
+    const float steer = Steer(pose, c, aim);
+    const float target = TargetSpeed(pose, c, ahead, steer);
+    const float error = target - pose.speed;
+    float throttle = 0, brake = 0;
+    if (error > 0)
+        throttle = std::clamp(kThrottleBase + error * kThrottleGain, 0.0f, 1.0f);
+    else if (error < -kCoastBand)
+        brake = std::clamp(-error * kBrakeGain, 0.05f, 1.0f);
+    v.SetInput(throttle, steer, brake);
+    lastSteer_ = steer;
+    WatchStall(v, pose, throttle, dt);
+}
+
+void AutoDriver::BackOntoEnd(VehicleController& v, const Pose& pose, const Chassis& c) {
+    // Backing, the wheels turned toward a point behind to one side swing the tail to it.
+    const Vector3 to = Flat(track_.End() - pose.position);
+    const float x = Vector3::Dot(to, pose.right);
+    const float z = Vector3::Dot(to, pose.forward);
+    const float curvature = 2.0f * x / std::max(x * x + z * z, 1.0f);
+    const float steer = std::clamp(std::atan(curvature * c.wheelbase) * Mathf::Rad2Deg / c.maxSteer, -1.0f, 1.0f);
+    const float braking = std::max(Finite(brakeShare, 0.5f), 0.05f) * c.braking;
+    const float target = std::min(kBackOntoSpeed, std::sqrt(2.0f * braking * std::max(0.0f, to.magnitude() - kStopShort)));
+    const float error = target + pose.speed;  // > 0: slower backwards than wanted
+    if (error > 0)
+        v.SetInput(-std::clamp(kThrottleBase + error * kThrottleGain, 0.0f, 1.0f), steer, 0);
+    else
+        v.SetInput(0, steer, std::clamp(-error * kBrakeGain, 0.05f, 1.0f));
+    stallFor_ = 0;
+    stallFrom_ = pose.position;
+}
+
+void AutoDriver::WatchStall(VehicleController& v, const Pose& pose, float throttle, float dt) {
+    if (throttle < kPushing || GroundDistance(pose.position, stallFrom_) > kStallDistance) {
+        stallFrom_ = pose.position;
+        stallFor_ = 0;
+        return;
+    }
+    stallFor_ += dt;
+    if (stallFor_ >= stallTime) StartBackingUp(v, pose);
+}
+
+void AutoDriver::StartBackingUp(VehicleController& v, const Pose& pose) {
+    const float togo = track_.Remaining();
+    if (tries_ > 0 && togo < triedAt_ - kTryProgress) tries_ = 0;
+    if (tries_ >= maxTries) return GiveUp(v, "backing up got it no closer");
+    ++tries_;
+    triedAt_ = togo;
+    // First aside the way it was turning, then to the other side, farther each pair of tries.
+    if (tries_ == 1)
+        side_ = lastSteer_ < -0.1f ? -1.0f : 1.0f;
+    else
+        side_ = -side_;
+    offset_ = std::max(Finite(detourStep, 3.0f), 0.0f) * static_cast<float>((tries_ + 1) / 2);
+    detourUntil_ = togo - std::max(Finite(detourLength, 20.0f), 0.0f);
+    mode_ = Mode::BackingUp;
+    backedFor_ = 0;
+    backedFrom_ = pose.position;
+    Debug::Log(fmt::format("AutoDriver of \"{}\": blocked {:.0f} m from the end; backing up (try {} of {})", v.name(),
+                           togo, tries_, maxTries));
+}
+
+void AutoDriver::BackUp(VehicleController& v, const Pose& pose, float dt) {
+    // The wheels turned away from the side it will try swing the nose toward it.
+    v.SetInput(-kBackUpThrottle, -side_, 0);
+    backedFor_ += dt;
+    if (backedFor_ < backUpTime && GroundDistance(pose.position, backedFrom_) < kBackUpDistance) return;
+    mode_ = Mode::Driving;
+    stallFor_ = 0;
+    stallFrom_ = pose.position;
+}
+
+void AutoDriver::GiveUp(VehicleController& v, const char* why) {
+    mode_ = Mode::Stuck;
+    offset_ = 0;
+    v.SetInput(0, 0, 1);
+    Debug::LogWarning(fmt::format("AutoDriver of \"{}\": stuck {:.0f} m from the end ({})", v.name(),
+                                  track_.Remaining(), why));
+}
+
+}  // namespace fh::app

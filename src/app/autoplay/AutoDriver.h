@@ -1,0 +1,127 @@
+#pragma once
+#include <vector>
+
+#include "app/autoplay/ProgressWatch.h"
+#include "app/autoplay/RouteTrack.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace fh {
+class Rigidbody;
+class VehicleController;
+}  // namespace fh
+
+namespace fh::app {
+
+// The built-in player's hands on a raycast vehicle: each frame it turns the
+// route's corners into the throttle, steering and brake a player would give.
+// It steers for a point ahead on the route (farther ahead the faster it goes),
+// holds a cruising speed, brakes in time for sharp corners and for the end, and
+// stops and waits within arriveRadius of the end. Steering for a point ahead
+// cuts corners, and a path on the navigation mesh already hugs their inside, so
+// it swings each corner out by what its turn would cut (wider for a vehicle
+// that cannot turn tightly) plus half its width and cornerMargin. Pushing
+// against something without moving, it backs up, steering the nose aside, and
+// tries again a few metres to one side, then the other; when that gets it no
+// closer it gives up and reports Stuck (until Stop, or a route to another end).
+//
+// The vehicle needs a Rigidbody on its object. While the body is kinematic (the
+// game freezes the vehicle at a target) the driver only holds the brake. Each
+// tick it takes the wheel: the kit stops reading the player's input axes, which
+// would overwrite its inputs at every physics step (a control set shown later
+// in the frame may switch them on again: tick after the frame's updates).
+class AutoDriver {
+public:
+    enum class Mode { Idle, Driving, BackingUp, Arrived, Stuck };
+
+    explicit AutoDriver(VehicleController& vehicle);
+
+    // ---- tuning
+    float cruiseSpeed = 60.0f;    // km/h; kept under 90 % of the vehicle's top speed
+    float arriveRadius = 2.5f;    // metres on the ground between the vehicle's origin and the end
+    float lookAhead = 5.0f;       // metres ahead on the route steered for at rest
+    float lookAheadTime = 0.5f;   // seconds of travel added to it
+    float maxLookAhead = 25.0f;   // metres
+    float cornerGrip = 0.35f;     // share of the tyre grip a turn may use
+    float cornerMargin = 0.5f;    // metres kept beyond half the vehicle's width from a corner's inside
+    float maxCornerSwing = 6.0f;  // metres a corner may be swung out at most
+    float brakeShare = 0.5f;      // share of the vehicle's braking that speed plans count on
+    float stallTime = 2.0f;       // seconds of throttle without moving a metre before backing up
+    float backUpTime = 1.5f;      // seconds
+    float detourStep = 3.0f;      // metres aside per pair of tries around an obstacle
+    float detourLength = 20.0f;   // metres of route driven aside after backing up
+    int maxTries = 4;             // back-ups that get it no closer before it gives up
+    float giveUpTime = 60.0f;     // seconds without getting closer before it gives up anyway
+
+    // The route, replaced as often as it comes (every frame from the route line):
+    // the same corners keep the progress, a new end point starts afresh.
+    void Follow(const std::vector<Vector3>& corners);
+    // Once per frame, with the frame's scaled time.
+    void Tick(float dt);
+    // Forgets the route and holds the brake.
+    void Stop();
+
+    bool Arrived() const { return mode_ == Mode::Arrived; }
+    bool Stuck() const { return mode_ == Mode::Stuck; }
+    // Frozen by the game (kinematic body) at the last tick.
+    bool Frozen() const { return frozen_; }
+    Mode mode() const { return mode_; }
+    int tries() const { return tries_; }
+    // Ground metres from the vehicle to the end of the route; -1 without one.
+    float DistanceToEnd() const;
+
+private:
+    // What the vehicle's build allows, read each tick (designer fields may change).
+    struct Chassis {
+        float wheelbase = 2.6f;
+        float rearAxle = -1.3f;   // z of the rear axle in the object's space
+        float maxSteer = 30.0f;   // degrees
+        float minRadius = 4.5f;   // metres of the tightest turn
+        float braking = 5.0f;     // m/s^2 at full brake
+        float lateral = 3.0f;     // m/s^2 a turn may ask of the tyres
+        float topSpeed = 30.0f;   // m/s
+        float halfWidth = 0.8f;   // metres from the middle to the outer wheels
+    };
+    struct Pose {
+        Vector3 position, rearAxle, forward, right;  // forward and right flat and unit
+        float speed = 0;                             // m/s along forward (negative backing)
+    };
+
+    Chassis Measure(const VehicleController& v, const Rigidbody& rb) const;
+    Pose PoseOf(const VehicleController& v, const Chassis& c) const;
+    bool HoldAtEnd(VehicleController& v, const Pose& pose);
+    void Drive(VehicleController& v, const Pose& pose, const Chassis& c, float dt);
+    void BackOntoEnd(VehicleController& v, const Pose& pose, const Chassis& c);
+    void BackUp(VehicleController& v, const Pose& pose, float dt);
+    void StartBackingUp(VehicleController& v, const Pose& pose);
+    void GiveUp(VehicleController& v, const char* why);
+    void WatchStall(VehicleController& v, const Pose& pose, float throttle, float dt);
+    Vector3 DetourOffset(float aimArc) const;
+    float Steer(const Pose& pose, const Chassis& c, Vector3 aim) const;
+    float TargetSpeed(const Pose& pose, const Chassis& c, float ahead, float steer) const;
+    float CornerSpeed(float turnDegrees, const Chassis& c) const;
+    float CornerRadius(float turnDegrees, const Chassis& c) const;
+    float CornerSwing(float turnDegrees, const Chassis& c) const;
+    void StartAfresh();
+
+    Ref<VehicleController> vehicle_;
+    Ref<Rigidbody> body_;
+    RouteTrack track_;
+    ProgressWatch progress_{2.0f};
+    Mode mode_ = Mode::Idle;
+    bool frozen_ = false;
+    float lastSteer_ = 0;
+    // Stall watch: where the vehicle stood when it last moved, and how long it has pushed since.
+    Vector3 stallFrom_;
+    float stallFor_ = 0;
+    // Getting round an obstacle.
+    int tries_ = 0;
+    float triedAt_ = 0;       // metres to go at the last back-up
+    float side_ = 1;          // +1 right, -1 left
+    float offset_ = 0;        // metres aside while remaining > detourUntil_
+    float detourUntil_ = 0;
+    float backedFor_ = 0;
+    Vector3 backedFrom_;
+};
+
+}  // namespace fh::app
