@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "content/menu/MenuScene.h"
 #include "content/startup/StartupScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,12 +17,27 @@ constexpr double kReadingTime = 1.0;
 void Autoplay::Tick(Engine& engine) {
     if (engine.sceneActivations() != lookedUpAt_) LookUpScreens(engine);
     AnswerConsent(engine);
+    PressPlay(engine);
+    level_.Tick(engine);
 }
 
 void Autoplay::LookUpScreens(Engine& engine) {
     lookedUpAt_ = engine.sceneActivations();
     accept_ = UI::Find(content::kConsentAcceptPath);
     consentSeenAt_ = -1;
+    play_ = UI::Find(content::kMenuPlayPath);
+    playSeenAt_ = -1;
+}
+
+void Autoplay::PressPlay(Engine& engine) {
+    GameObject* play = play_.get();
+    if (!play || !play->activeInHierarchy()) return;
+    double now = engine.time().unscaledTime;
+    if (playSeenAt_ < 0) playSeenAt_ = now;
+    if (now - playSeenAt_ < kReadingTime) return;
+    Trace::Emit("autoplay", "menu: play");
+    UI::Press(content::kMenuPlayPath);
+    play_ = nullptr;
 }
 
 void Autoplay::AnswerConsent(Engine& engine) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/autoplay/LevelAutoplay.h"
 #include "platform/core/Ref.h"
 
 namespace fh {
@@ -17,14 +18,20 @@ class Autoplay {
 public:
     // After each frame.
     void Tick(Engine& engine);
+    // Quests of the level it could not finish in time.
+    int stuckQuests() const { return level_.stuckQuests(); }
 
 private:
     void LookUpScreens(Engine& engine);
     void AnswerConsent(Engine& engine);
+    void PressPlay(Engine& engine);
 
     uint64_t lookedUpAt_ = 0;    // the scene activation the buttons were looked up in
     Ref<GameObject> accept_;     // the consent screen's accept button, while it exists
     double consentSeenAt_ = -1;  // unscaled time the consent panel was first seen up
+    Ref<GameObject> play_;       // the menu's play button, while it exists
+    double playSeenAt_ = -1;
+    LevelAutoplay level_;
 };
 
 }  // namespace fh::app

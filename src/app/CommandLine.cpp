@@ -15,8 +15,9 @@ namespace {
 // One year: beyond it a run is a mistake, and the frame count would stop being exact.
 constexpr double kMaxSeconds = 31536000.0;
 
-const std::set<std::string> kTraceCategories = {"scenes", "ui",    "log",  "analytics", "ads",    "input",
-                                                 "prefs",  "audio", "os",   "timeline",  "camera", "all"};
+const std::set<std::string> kTraceCategories = {"scenes", "ui",     "log",    "analytics", "ads",      "input", "prefs",
+                                                 "audio",  "os",     "timeline", "camera", "level",    "nav",
+                                                 "autoplay", "all"};
 
 bool ParseNumber(const std::string& text, double& out) {
     try {
@@ -94,7 +95,7 @@ animals quest after quest.
   --seed N                seed of the random source
   --trace CATS            print events to stderr, CATS a comma list of scenes, ui,
                           log, analytics, ads, input, prefs, audio, os, timeline,
-                          camera, or all
+                          camera, level, nav, autoplay, or all
   --remote-config-url URL where the remote configuration is fetched
   --analytics-url URL     where analytics events are uploaded
   --ads-config FILE       outcomes of the ad stand-in per ad-unit id (JSON)

@@ -71,7 +71,9 @@ int RunHeadless(const fh::app::CommandLine& cl) {
         refused = SceneRefused();
     }
     engine->Shutdown();  // orderly quit: the store is saved, services drain
-    return refused ? 2 : 0;
+    if (refused) return 2;
+    // A quest the built-in player could not finish fails the run (after a clean quit).
+    return cl.autoplay && autoplay.stuckQuests() > 0 ? 3 : 0;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "level/ReturnAfterWorkShop.h"
 
+#include "level/GameManager.h"
 #include "level/QuestManager.h"
+#include "platform/core/GameObject.h"
 
 namespace fh {
 
@@ -18,6 +20,10 @@ void ReturnAfterWorkShop::ReturnToFarm() {
     QuestManager* quests = QuestManager::Instance();
     if (!quests || quests->GetQuestType() != kWorkShopAfterPickUp) return;
     quests->PlaceReturnPoint();
+    // The work shop aimed the route back at the spent pick-up: the way home is
+    // the return point's.
+    GameManager* game = GameManager::Instance();
+    if (game && game->MapTarget) game->MapTarget->set_endTransform(quests->DropOffPoint.get());
 }
 
 }  // namespace fh

@@ -3,6 +3,9 @@
 
 namespace fh::content {
 
+// The menu's button that plays the first unfinished level.
+inline constexpr const char* kMenuPlayPath = "Canvas/PlayButton";
+
 // Scene 3: the main menu.
 void BuildMenuScene(Scene& scene);
 

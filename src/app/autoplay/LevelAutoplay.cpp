@@ -1,0 +1,166 @@
+#include "app/autoplay/LevelAutoplay.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <string_view>
+
+#include "level/GameManager.h"
+#include "level/QuestManager.h"
+#include "navigation/mapPathCreator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/HelicopterController.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UI.h"
+
+namespace fh::app {
+
+namespace {
+
+// A player reads a pop-up before pressing on.
+constexpr double kReadingTime = 1.0;
+// A quest whose start panel has not come up by then starts without one.
+constexpr double kStartWait = 3.0;
+// The route line's corners are used while they end this near the target.
+constexpr float kRouteEndSlack = 6.0f;
+
+// The buttons that move a quest on, in the order a player meets them.
+constexpr std::array<std::string_view, 3> kPopUpButtons = {
+    "Canvas/pickuppanneltypershop/continuebutton",
+    "Canvas/completepannel/counted/continuebutton",
+    "Canvas/completepannel/counted/homee0/NextButton",
+};
+
+bool Pressable(std::string_view path) {
+    GameObject* go = UI::Find(path);
+    if (!go || !go->activeInHierarchy()) return false;
+    const Button* b = go->GetComponent<Button>();
+    return b && b->IsInteractable();
+}
+
+void Say(const std::string& text) { Trace::Emit("autoplay", text); }
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+void LevelAutoplay::Tick(Engine& engine) {
+    GameManager* game = GameManager::Instance();
+    QuestManager* quests = QuestManager::Instance();
+    if (!game || !quests) {
+        quest_ = -1;
+        return;
+    }
+    const double now = engine.time().time;
+    if (quests->CurrentQuest != quest_) StartQuest(quests->CurrentQuest, now);
+    if (!stuckReported_ && now - questStartedAt_ > kQuestLimit) ReportStuck();
+    if (PressPopUps(now)) return;
+    if (quests->startpannel && quests->startpannel->activeInHierarchy()) {
+        SetStage("countdown", now);
+        countdownSeen_ = true;
+        return;
+    }
+    // The last quest's target stays up a moment after it ends: wait for this one's start.
+    if (!countdownSeen_ && now - questStartedAt_ < kStartWait) return;
+    GameObject* target = game->MapTarget ? game->MapTarget->endTransform() : nullptr;
+    if (!target || !target->activeInHierarchy()) {
+        if (hands_) std::visit([](auto& h) { if constexpr (!std::is_same_v<std::decay_t<decltype(h)>, std::monostate>) h.Stop(); }, *hands_);
+        return;
+    }
+    std::string where = target == quests->PickUpPoint.get()     ? "pick-up"
+                        : target == quests->DropOffPoint.get()  ? "drop-off"
+                        : target == quests->DeliveryPoint.get() ? "delivery"
+                                                                : target->name();
+    SetStage("to " + where, now);
+    Drive(*game, *target, engine.time().deltaTime);
+}
+
+void LevelAutoplay::StartQuest(int quest, double now) {
+    if (quest_ >= 0 && !stuckReported_) {
+        Say(fmt::format("quest {} complete in {:.1f} s", quest_, now - questStartedAt_));
+        ++completed_;
+    }
+    quest_ = quest;
+    questStartedAt_ = now;
+    stuckReported_ = false;
+    countdownSeen_ = false;
+    stage_.clear();
+    popUpSeenAt_ = -1;
+    Say(fmt::format("quest {} started", quest));
+}
+
+bool LevelAutoplay::PressPopUps(double now) {
+    for (std::string_view path : kPopUpButtons) {
+        if (!Pressable(path)) continue;
+        if (popUpSeenAt_ < 0) popUpSeenAt_ = now;
+        if (now - popUpSeenAt_ < kReadingTime) return true;
+        popUpSeenAt_ = -1;
+        Say(fmt::format("quest {} pressed {}", quest_, path));
+        UI::Press(path);
+        return true;
+    }
+    popUpSeenAt_ = -1;
+    return false;
+}
+
+void LevelAutoplay::Drive(GameManager& game, GameObject& target, float dt) {
+    GameObject* player = game.ActivePlayer.get();
+    if (!player) return;
+    if (player != handsOn_.get()) TakeHandsOf(player);
+    const std::vector<Vector3> route = RouteTo(*player, target);
+    std::visit(
+        [&](auto& h) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(h)>, std::monostate>) {
+                h.Follow(route);
+                h.Tick(dt);
+                // Boxed in: start the route afresh (the quest's time limit decides when it is stuck).
+                if (h.Stuck()) h.Stop();
+            }
+        },
+        *hands_);
+}
+
+void LevelAutoplay::TakeHandsOf(GameObject* player) {
+    handsOn_ = player;
+    hands_ = std::make_unique<Hands>();
+    if (auto* v = player->GetComponent<VehicleController>()) {
+        hands_->emplace<AutoDriver>(*v);
+        // The big truck and the small ones cruise below their own top speeds.
+        std::get<AutoDriver>(*hands_).cruiseSpeed = 0.8f * v->topSpeed;
+    } else if (auto* h = player->GetComponent<HelicopterController>()) {
+        hands_->emplace<AutoPilot>(*h);
+    } else if (auto* m = player->GetComponent<CharacterMover>()) {
+        hands_->emplace<AutoWalker>(*m);
+    }
+    Say(fmt::format("quest {} takes {}", quest_, player->name()));
+}
+
+std::vector<Vector3> LevelAutoplay::RouteTo(const GameObject& player, const GameObject& target) const {
+    const Vector3 end = target.transform()->position();
+    // The helicopter flies straight.
+    if (std::holds_alternative<AutoPilot>(*hands_)) return {end};
+    mapPathCreator* line = mapPathCreator::Instance();
+    if (line && line->wayPoint && line->wayPoint->size() >= 2 &&
+        (Flat(line->wayPoint->back()) - Flat(end)).magnitude() <= kRouteEndSlack)
+        return *line->wayPoint;
+    // No route drawn yet (or not to this target): straight there.
+    return {player.transform()->position(), end};
+}
+
+void LevelAutoplay::SetStage(const std::string& stage, double now) {
+    if (stage == stage_) return;
+    stage_ = stage;
+    Say(fmt::format("quest {} {} at {:.1f} s", quest_, stage, now - questStartedAt_));
+}
+
+void LevelAutoplay::ReportStuck() {
+    stuckReported_ = true;
+    ++stuckQuests_;
+    Say(fmt::format("quest {} stuck at {}", quest_, stage_.empty() ? "start" : stage_));
+}
+
+}  // namespace fh::app

@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/autoplay/AutoDriver.h"
+#include "app/autoplay/AutoPilot.h"
+#include "app/autoplay/AutoWalker.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace fh {
+class Engine;
+class GameObject;
+class GameManager;
+class QuestManager;
+}  // namespace fh
+
+namespace fh::app {
+
+// The built-in player in the level: it waits through each quest's start, takes
+// whatever the player controls (a truck, the helicopter, someone on foot) along
+// the route line to the target the quest has up, waits there while the meters
+// fill, presses the pop-ups and the continue button, and goes on to the next
+// quest. One trace line under "autoplay" per stage; a quest not finished within
+// kQuestLimit simulated seconds is reported stuck once.
+class LevelAutoplay {
+public:
+    static constexpr double kQuestLimit = 600.0;
+
+    // After each frame; does nothing outside the level.
+    void Tick(Engine& engine);
+    // Quests reported stuck so far.
+    int stuckQuests() const { return stuckQuests_; }
+    int completedQuests() const { return completed_; }
+
+private:
+    using Hands = std::variant<std::monostate, AutoDriver, AutoPilot, AutoWalker>;
+
+    void StartQuest(int quest, double now);
+    bool PressPopUps(double now);
+    void Drive(GameManager& game, GameObject& target, float dt);
+    void TakeHandsOf(GameObject* player);
+    std::vector<Vector3> RouteTo(const GameObject& player, const GameObject& target) const;
+    void SetStage(const std::string& stage, double now);
+    void ReportStuck();
+
+    int quest_ = -1;
+    double questStartedAt_ = 0;
+    std::string stage_;
+    bool stuckReported_ = false;
+    bool countdownSeen_ = false;
+    int stuckQuests_ = 0;
+    int completed_ = 0;
+    double popUpSeenAt_ = -1;
+    Ref<GameObject> handsOn_;  // what `hands_` drives
+    std::unique_ptr<Hands> hands_ = std::make_unique<Hands>();
+};
+
+}  // namespace fh::app
