@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -58,6 +59,12 @@ constexpr float kSettleBand = 1.5f;
 // A short way is flown at most this share of its length high, and at least this high.
 constexpr float kHopShare = 0.5f;
 constexpr float kHopHeight = 8.0f;
+// Obstacles on the way: swept down with a ball this wide (the fuselage and the
+// drift of the hold), cleared by this much at cruising height and by half of it
+// before it leaves the climb; the sweep starts this far above the higher end.
+constexpr float kObstacleRadius = 8.0f;
+constexpr float kObstacleClearance = 10.0f;
+constexpr float kScanAbove = 500.0f;
 // A positive lift input small enough to hold the engine force where it is.
 constexpr float kHoldLift = 1e-3f;
 constexpr float kDefaultClearance = 1.0f;
@@ -134,7 +141,35 @@ void AutoPilot::TakeOff(Vector3 from, float ground) {
     const float height = std::min(std::max(Finite(cruiseHeight, 30.0f), 2.0f),
                                   std::max(kHopHeight, kHopShare * GroundDistance(from, target_)));
     cruiseAltitude_ = std::max(ground, target_.y) + clearance + height;
+    overObstacles_ = -std::numeric_limits<float>::infinity();
+    const float highest = HighestOnTheWay(from, target_);
+    if (std::isfinite(highest)) {
+        overObstacles_ = highest + clearance + 0.5f * kObstacleClearance;
+        cruiseAltitude_ = std::max(cruiseAltitude_, highest + clearance + kObstacleClearance);
+    }
     SetMode(Mode::Climbing);
+}
+
+// World y of the highest thing the helicopter would meet flying straight from
+// `from` to `to`; -infinity without a physics world or with nothing below.
+float AutoPilot::HighestOnTheWay(Vector3 from, Vector3 to) const {
+    float highest = -std::numeric_limits<float>::infinity();
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) return highest;
+    QueryFilter filter;
+    filter.triggers = QueryTriggerInteraction::Ignore;
+    filter.ignoreBody = body_.get();
+    const float top = std::max(from.y, to.y) + kScanAbove;
+    const Vector3 way = Flat(to - from);
+    const int samples = 1 + static_cast<int>(std::ceil(way.magnitude() / kObstacleRadius));
+    for (int i = 0; i <= samples; ++i) {
+        const Vector3 at = Flat(from) + way * (static_cast<float>(i) / static_cast<float>(samples));
+        RaycastHit hit;
+        if (world->queries().SphereCast(Vector3(at.x, top, at.z), kObstacleRadius, Vector3::down(), 2.0f * kScanAbove, hit,
+                                        filter))
+            highest = std::max(highest, hit.point.y);
+    }
+    return highest;
 }
 
 float AutoPilot::GroundHeight(const Rigidbody& rb, Vector3 from) const {
@@ -170,6 +205,7 @@ AutoPilot::State AutoPilot::Read(const HelicopterController& h, const Rigidbody&
     s.height = GroundHeight(rb, s.position);
     if (s.height < 0) s.height = std::max(s.position.y - target_.y, 0.0f);
     s.mass = std::max(rb.mass(), 0.001f);
+    s.spinDrag = std::max(Finite(rb.angularDrag(), 0.0f), 0.0f);
     const PhysicsWorld* world = PhysicsWorld::Current();
     s.g = world ? world->gravity().magnitude() : 9.81f;
     return s;
@@ -198,9 +234,9 @@ void AutoPilot::Tick(float dt) {
         turnsGuessed_ = true;
     }
     Learn(s, s.height > (clearance_ >= 0 ? clearance_ : kDefaultClearance) + kLearnAbove);
-    pitchGains_ = Gains(pitchTurn_, h->pitchForce, h->stability, kTiltStep);
-    bankGains_ = Gains(bankTurn_, h->rollForce, h->stability, kTiltStep);
-    yawGains_ = Gains(yawTurn_, h->yawForce, 0.0f, kYawStep);
+    pitchGains_ = Gains(pitchTurn_, h->pitchForce, h->stability, s.spinDrag, kTiltStep);
+    bankGains_ = Gains(bankTurn_, h->rollForce, h->stability, s.spinDrag, kTiltStep);
+    yawGains_ = Gains(yawTurn_, h->yawForce, 0.0f, s.spinDrag, kYawStep);
     Choose(s, dt);
     if (mode_ == Mode::Idle || mode_ == Mode::Landed || (mode_ == Mode::Stuck && s.height <= clearance_ + kOnGround)) {
         h->SetInput(-1, 0, 0, 0);  // engine down
@@ -218,9 +254,13 @@ void AutoPilot::Learn(const State& s, bool airborne) {
     }
     if (applied_.at < 0 || now <= applied_.at) return;
     const float seconds = static_cast<float>(now - applied_.at);
-    pitchTurn_.Observe(applied_.pitch, seconds, s.pitchRate - applied_.pitchRate);
-    bankTurn_.Observe(applied_.bank, seconds, s.bankRate - applied_.bankRate);
-    yawTurn_.Observe(applied_.yaw, seconds, s.yawRate - applied_.yawRate);
+    // The body's angular drag slows every turn by itself; only the rest is the torque's doing.
+    // Otherwise a steady turn held against the drag reads as a body that hardly answers.
+    const float step = std::max(Time::fixedDeltaTime(), 1e-4f);
+    const float kept = std::pow(1.0f + s.spinDrag * step, -seconds / step);
+    pitchTurn_.Observe(applied_.pitch, seconds, s.pitchRate - kept * applied_.pitchRate);
+    bankTurn_.Observe(applied_.bank, seconds, s.bankRate - kept * applied_.bankRate);
+    yawTurn_.Observe(applied_.yaw, seconds, s.yawRate - kept * applied_.yawRate);
     applied_.at = -1;
 }
 
@@ -236,7 +276,7 @@ void AutoPilot::Remember(const HelicopterController& h, const State& s, float pi
     applied_.at = Time::fixedTime();
 }
 
-AutoPilot::AxisGains AutoPilot::Gains(const TurnResponse& r, float force, float spring, float step) const {
+AutoPilot::AxisGains AutoPilot::Gains(const TurnResponse& r, float force, float spring, float drag, float step) const {
     const float perTorque = r.perTorque();
     const float torque = Force(force);
     AxisGains g;
@@ -244,7 +284,8 @@ AutoPilot::AxisGains AutoPilot::Gains(const TurnResponse& r, float force, float 
     g.bandwidth = std::clamp(std::sqrt(torque * perTorque / step), kSlowestAxis, kFastestAxis);
     const float stiffness = g.bandwidth * g.bandwidth / perTorque;  // N m per radian
     g.stiffness = std::max(0.0f, stiffness - Stability(spring)) / torque;
-    g.damping = 2.0f * g.bandwidth / perTorque / torque;
+    // The body's angular drag already damps part of it.
+    g.damping = std::max(0.0f, 2.0f * g.bandwidth - drag) / perTorque / torque;
     return g;
 }
 
@@ -270,7 +311,8 @@ void AutoPilot::Choose(const State& s, float dt) {
             if (hasRoute_ && toTarget > arriveRadius) TakeOff(s.position, s.position.y - s.height);
             return;
         case Mode::Climbing:
-            if (s.position.y >= cruiseAltitude_ - kCruiseFrom * cruiseHeight) SetMode(Mode::Cruising);
+            if (s.position.y >= cruiseAltitude_ - kCruiseFrom * cruiseHeight && s.position.y >= overObstacles_)
+                SetMode(Mode::Cruising);
             break;
         case Mode::Cruising:
             if (toTarget < kOverTarget * arriveRadius && Flat(s.velocity).magnitude() < kOverTargetSpeed) {

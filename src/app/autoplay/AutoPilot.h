@@ -15,7 +15,8 @@ namespace fh::app {
 
 // The built-in player's hands on the helicopter: lift, pitch, yaw and roll as a
 // pilot would give them. It climbs straight up to cruiseHeight (a short way is
-// hopped lower), turns toward the
+// hopped lower; whatever stands on the straight way there, a city's towers,
+// is cleared by a margin), turns toward the
 // end of the route and flies there (the route's corners lie on the roads; a
 // helicopter flies straight to the last one), slows down over it, descends and
 // lands within arriveRadius of it, then winds the engine down.
@@ -71,6 +72,7 @@ private:
         float pitchRate = 0, bankRate = 0, yawRate = 0;
         float height = 0;           // metres from the origin down to the ground
         float mass = 1, g = 9.81f;
+        float spinDrag = 0;         // the body's angular drag, 1/s
     };
     // Inputs per radian off and per rad/s of turning, for one axis.
     struct AxisGains {
@@ -99,9 +101,10 @@ private:
     float Lift(const HelicopterController& h, float wantedForce) const;
     void Learn(const State& s, bool airborne);
     void Remember(const HelicopterController& h, const State& s, float pitch, float roll, float yaw);
-    AxisGains Gains(const TurnResponse& r, float force, float spring, float step) const;
+    AxisGains Gains(const TurnResponse& r, float force, float spring, float drag, float step) const;
     void SetMode(Mode m);
     void TakeOff(Vector3 from, float ground);
+    float HighestOnTheWay(Vector3 from, Vector3 to) const;
 
     Ref<HelicopterController> heli_;
     Ref<Rigidbody> body_;
@@ -117,6 +120,7 @@ private:
     Vector3 target_;
     Vector3 holdAt_;            // where it climbs or lands
     float cruiseAltitude_ = 0;  // world y
+    float overObstacles_ = 0;   // world y the origin must reach before it sets off
     float clearance_ = -1;      // origin above the ground when standing; < 0 until seen
     float touchingFor_ = 0;
 };
