@@ -36,6 +36,7 @@ constexpr float kRouteEndSlack = 6.0f;
 // the other end of the map.
 constexpr float kRouteStartSlack = 6.0f;
 
+constexpr std::string_view kCompletionPanel = "Canvas/completepannel/";
 // The buttons that move a quest on, in the order a player meets them.
 constexpr std::array<std::string_view, 3> kPopUpButtons = {
     "Canvas/pickuppanneltypershop/continuebutton",
@@ -88,10 +89,13 @@ void LevelAutoplay::Tick(Engine& engine) {
 }
 
 void LevelAutoplay::StartQuest(int quest, double now) {
-    if (quest_ >= 0 && !stuckReported_) {
+    // Only a quest whose completion panel it pressed is complete: the level sets its
+    // first quest after the first frame, and a stuck one counts as stuck.
+    if (quest_ >= 0 && finished_ && !stuckReported_) {
         Say(fmt::format("quest {} complete in {:.1f} s", quest_, now - questStartedAt_));
         ++completed_;
     }
+    finished_ = false;
     quest_ = quest;
     questStartedAt_ = now;
     stuckReported_ = false;
@@ -108,6 +112,7 @@ bool LevelAutoplay::PressPopUps(double now) {
         if (now - popUpSeenAt_ < kReadingTime) return true;
         popUpSeenAt_ = -1;
         Say(fmt::format("quest {} pressed {}", quest_, path));
+        if (path.starts_with(kCompletionPanel)) finished_ = true;
         UI::Press(path);
         return true;
     }
