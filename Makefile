@@ -2,13 +2,14 @@
 # make test  the same set-up, then every test
 # make fuzz SECONDS=N         runs every fuzz target for N seconds (clang, preset fuzz)
 # make check-crash TRIALS=N   kills the game N times at random moments; checks the store
+# make check-quests           the built-in player through every quest; fails on a stuck one
 PRESET ?= dev
 BUILD  := build/$(PRESET)
 ARGS   ?= --headless --seconds 10
 SECONDS ?= 60
 TRIALS ?= 200
 
-.PHONY: all deps configure build run test asan bench fuzz check-crash clean
+.PHONY: all deps configure build run test asan bench fuzz check-crash check-quests clean
 
 all: build
 
@@ -42,6 +43,9 @@ fuzz: deps
 
 check-crash: build
 	@scripts/check-crash --trials $(TRIALS) --game $(BUILD)/src/farmhaul --writer $(BUILD)/tests/crash/prefs_writer
+
+check-quests: build
+	@scripts/check-quests $(BUILD)/src/farmhaul
 
 clean:
 	rm -rf build

@@ -11,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshPath.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/HelicopterController.h"
 #include "platform/physics/VehicleController.h"
@@ -27,7 +29,14 @@ constexpr double kReadingTime = 1.0;
 constexpr double kStartWait = 3.0;
 // The route line's corners are used while they end this near the target.
 constexpr float kRouteEndSlack = 6.0f;
+// ... and start this near the player. The line starts at the last ground point its
+// downward ray found under the player, and the ray finds none from a vehicle whose
+// origin (where the wheels touch the road) has sunk into the road on its springs:
+// then the line starts wherever the player stood when the ray last hit, which may be
+// the other end of the map.
+constexpr float kRouteStartSlack = 6.0f;
 
+constexpr std::string_view kCompletionPanel = "Canvas/completepannel/";
 // The buttons that move a quest on, in the order a player meets them.
 constexpr std::array<std::string_view, 3> kPopUpButtons = {
     "Canvas/pickuppanneltypershop/continuebutton",
@@ -80,10 +89,13 @@ void LevelAutoplay::Tick(Engine& engine) {
 }
 
 void LevelAutoplay::StartQuest(int quest, double now) {
-    if (quest_ >= 0 && !stuckReported_) {
+    // Only a quest whose completion panel it pressed is complete: the level sets its
+    // first quest after the first frame, and a stuck one counts as stuck.
+    if (quest_ >= 0 && finished_ && !stuckReported_) {
         Say(fmt::format("quest {} complete in {:.1f} s", quest_, now - questStartedAt_));
         ++completed_;
     }
+    finished_ = false;
     quest_ = quest;
     questStartedAt_ = now;
     stuckReported_ = false;
@@ -100,6 +112,7 @@ bool LevelAutoplay::PressPopUps(double now) {
         if (now - popUpSeenAt_ < kReadingTime) return true;
         popUpSeenAt_ = -1;
         Say(fmt::format("quest {} pressed {}", quest_, path));
+        if (path.starts_with(kCompletionPanel)) finished_ = true;
         UI::Press(path);
         return true;
     }
@@ -140,15 +153,21 @@ void LevelAutoplay::TakeHandsOf(GameObject* player) {
 }
 
 std::vector<Vector3> LevelAutoplay::RouteTo(const GameObject& player, const GameObject& target) const {
+    const Vector3 start = player.transform()->position();
     const Vector3 end = target.transform()->position();
     // The helicopter flies straight.
     if (std::holds_alternative<AutoPilot>(*hands_)) return {end};
+    auto joins = [&](const std::vector<Vector3>& corners) {
+        return corners.size() >= 2 && (Flat(corners.front()) - Flat(start)).magnitude() <= kRouteStartSlack &&
+               (Flat(corners.back()) - Flat(end)).magnitude() <= kRouteEndSlack;
+    };
     mapPathCreator* line = mapPathCreator::Instance();
-    if (line && line->wayPoint && line->wayPoint->size() >= 2 &&
-        (Flat(line->wayPoint->back()) - Flat(end)).magnitude() <= kRouteEndSlack)
-        return *line->wayPoint;
-    // No route drawn yet (or not to this target): straight there.
-    return {player.transform()->position(), end};
+    if (line && line->wayPoint && joins(*line->wayPoint)) return *line->wayPoint;
+    // No line yet, one to another target, or one from where the player stood long ago:
+    // the same search on the navmesh from where the player stands now.
+    NavMeshPath path;
+    if (NavMesh::CalculatePath(start, end, NavMesh::AllAreas, path) && joins(path.corners)) return path.corners;
+    return {start, end};
 }
 
 void LevelAutoplay::SetStage(const std::string& stage, double now) {

@@ -51,6 +51,7 @@ private:
     std::string stage_;
     bool stuckReported_ = false;
     bool countdownSeen_ = false;
+    bool finished_ = false;  // its completion panel was pressed
     int stuckQuests_ = 0;
     int completed_ = 0;
     double popUpSeenAt_ = -1;
