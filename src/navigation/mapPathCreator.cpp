@@ -19,6 +19,10 @@
 namespace fh {
 
 namespace {
+constexpr float kRayLift = 1.0f;
+}  // namespace
+
+namespace {
 constexpr float kInstructionsSeconds = 4.5f;
 constexpr int kInstructionsSeen = 2;
 }  // namespace
@@ -59,8 +63,12 @@ void mapPathCreator::Recompute() {
     GameObject* player = game->ActivePlayer.get();
     if (!player) Fail("GameManager.ActivePlayer is not set");
     target = player->transform();
+    // From a little above the object: a vehicle whose origin sits where its wheels
+    // meet the road dips under it on its springs, and a ray starting below the
+    // surface would miss it and leave the route starting where it last hit.
     RaycastHit hit;
-    if (Physics::Raycast(target->position(), -Vector3::up(), hit, rayCastDistance, _LayerMask)) StartTransform = hit.point;
+    const Vector3 from = target->position() + Vector3::up() * kRayLift;
+    if (Physics::Raycast(from, -Vector3::up(), hit, rayCastDistance + kRayLift, _LayerMask)) StartTransform = hit.point;
     if (GameObject* end = endTransform_.get()) {
         if (StartTransform.x == Mathf::Infinity) return;
         NavMesh::CalculatePath(StartTransform, end->transform()->position(), NavMesh::AllAreas, Drawpath);

@@ -37,6 +37,13 @@ TEST_F(RouteLineTest, DrawsTheRouteFromTheGroundUnderThePlayerEveryFrameWithBoth
     Step();
     const auto moved = Route(builder->StartTransform, end->transform()->position());
     EXPECT_NEAR(builder->StartTransform.z, -8, 1e-4f);
+
+    // A truck sunk on its springs has its origin just under the road: still found.
+    truck->transform()->set_position({-4, -0.1f, -6});
+    Step();
+    EXPECT_NEAR(builder->StartTransform.z, -6, 1e-4f) << "the ground under a truck whose origin dips below it";
+    truck->transform()->set_position({-4, 1, -8});
+    Step();
     EXPECT_TRUE(Drawn(moved)) << "recomputed from where the truck is now";
     EXPECT_NE(moved, corners);
 }

@@ -323,8 +323,9 @@ void AutoDriver::GiveUp(VehicleController& v, const char* why) {
     mode_ = Mode::Stuck;
     offset_ = 0;
     v.SetInput(0, 0, 1);
-    Debug::LogWarning(fmt::format("AutoDriver of \"{}\": stuck {:.0f} m from the end ({})", v.name(),
-                                  track_.Remaining(), why));
+    const Vector3 at = v.transform()->position();
+    Debug::LogWarning(fmt::format("AutoDriver of \"{}\": stuck {:.0f} m from the end at ({:.0f}, {:.0f}) ({})",
+                                  v.name(), track_.Remaining(), at.x, at.z, why));
 }
 
 }  // namespace fh::app
