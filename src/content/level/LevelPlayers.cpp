@@ -186,6 +186,9 @@ void BuildWalkers(Assembly& a, GameObject* players) {
     GameObject* start = a.At("StartingTransform", a.Obj("Markers"), a.AnchorPlace("spawn_owner"));
     g.StartingTransform = start;
     g.PlayerStartingTransform = start;
+    // The farm owner is who the player is until the first quest hands over its
+    // vehicle: the route line has someone to start from in the very first frames.
+    g.ActivePlayer = g.FarmOwnerPlayer;
 }
 
 void BuildVehicles(Assembly& a, GameObject* players) {
