@@ -3,10 +3,15 @@
 // Detour on the same mesh, and what loading the world costs, from its baked
 // navmesh file and with a fresh bake. Peak RSS is reported after every run.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +22,26 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "app/autoplay/AutoDriver.h"
 #include "common/SceneNames.h"
+#include "content/Scenes.h"
+#include "content/level/LevelScene.h"
 #include "content/level/LevelWorld.h"
 #include "content/level/WorldBuilder.h"
+#include "level/GameManager.h"
+#include "level/QuestManager.h"
+#include "navigation/mapPathCreator.h"
 #include "platform/boot/Platform.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FindObjects.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mesh.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleController.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshPath.h"
@@ -202,6 +222,421 @@ void BuildOnly(benchmark::State& state, World& w) {
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
+
+// ---- one frame of the level scene, the truck driving its route ----------------------
+// Adapter: the engine's frame (physics steps, the route line's search, every
+// component's update), then the built-in driver's tick on the quest's truck.
+// Raw: the same world's static surfaces as one Bullet triangle mesh, a raycast
+// vehicle built like the level's truck and fed the adapter's inputs, the quest's
+// target volumes as ghost objects, and per frame the route line's ground ray and a
+// Detour search from under the raw truck to the same end.
+
+constexpr int kFrameBlock = 8;
+constexpr int kFrameBlocks = 300;  // 2400 frames: 40 s of driving at 1/60 s
+
+// What the raw side takes from the adapter's frame.
+struct FrameInput {
+    float throttle = 0, steer = 0, brake = 0;
+    bool handbrake = false, frozen = false;
+    int steps = 0;  // fixed steps the engine ran in the frame
+    bool hasEnd = false;
+    Vector3 end;
+};
+
+// Enters and exits of the truck in the quest's target volumes, as the truck's object hears them.
+struct VolumeTally final : Component {
+    std::vector<const GameObject*> volumes;
+    long events = 0;
+    bool Counts(Collider& other) const {
+        return std::find(volumes.begin(), volumes.end(), other.gameObject()) != volumes.end();
+    }
+    void OnTriggerEnter(Collider& other) override { events += Counts(other); }
+    void OnTriggerExit(Collider& other) override { events += Counts(other); }
+};
+
+struct AdapterLevel {
+    Engine& engine;
+    GameObject* player = nullptr;
+    VehicleController* truck = nullptr;
+    Rigidbody* body = nullptr;
+    std::unique_ptr<app::AutoDriver> driver;
+    VolumeTally* tally = nullptr;
+    std::deque<FrameInput> inputs;
+    size_t corners = 0;
+    long frames = 0;
+
+    void Frame() {
+        FrameInput in{truck->throttle(), truck->steer(), truck->brake(), truck->handbrake(), body->isKinematic()};
+        const double before = engine.time().fixedTime;
+        engine.Step();
+        in.steps = static_cast<int>(std::lround((engine.time().fixedTime - before) / engine.time().fixedDeltaTime));
+        mapPathCreator* line = mapPathCreator::Instance();
+        if (line && line->wayPoint) {
+            driver->Follow(*line->wayPoint);
+            corners = line->wayPoint->size();
+        }
+        if (GameObject* end = line ? line->endTransform() : nullptr) {
+            in.hasEnd = true;
+            in.end = end->transform()->position();
+        }
+        driver->Tick(engine.time().deltaTime);
+        inputs.push_back(in);
+        ++frames;
+    }
+};
+
+// Same as the adapter's drag: a step of dt keeps 1 / (1 + drag dt) of the velocity.
+float RawDamping(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
+}
+
+// Wheel rays see only the static surfaces (not the chassis, not the volumes), as the kit's do.
+struct GroundRaycaster final : btVehicleRaycaster {
+    btDynamicsWorld& world;
+    explicit GroundRaycaster(btDynamicsWorld& w) : world(w) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        btCollisionWorld::ClosestRayResultCallback ray(from, to);
+        ray.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
+        world.rayTest(from, to, ray);
+        if (!ray.hasHit()) return nullptr;
+        result.m_hitPointInWorld = ray.m_hitPointWorld;
+        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+        result.m_distFraction = ray.m_closestHitFraction;
+        return const_cast<btRigidBody*>(btRigidBody::upcast(ray.m_collisionObject));
+    }
+};
+
+struct RawLevel {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btTriangleMesh triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> ground;
+    std::unique_ptr<btRigidBody> groundObject;  // a body: wheels only stand on bodies
+    btCompoundShape chassisShape;
+    std::vector<std::unique_ptr<btBoxShape>> boxes;
+    std::unique_ptr<btRigidBody> chassis;
+    std::unique_ptr<GroundRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<std::unique_ptr<btGhostObject>> ghosts;
+    std::vector<bool> inside;
+    // The adapter truck's tuning, read once (the level does not change it while driving).
+    float maxMotor = 0, maxBrake = 0, handbrakeForce = 0, rolling = 0, maxSteer = 0, topSpeed = 0, reverseTop = 0,
+          reverseFactor = 0;
+    VehicleController::Drive drive = VehicleController::Drive::AllWheels;
+    Vector3 com;
+    float drag = 0, angularDrag = 0;
+    std::unique_ptr<RawQuery> query;
+    size_t corners = 0;
+    long events = 0, frames = 0, skippedColliders = 0;
+
+    RawLevel() {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        world.setForceUpdateAllAabbs(false);
+    }
+    ~RawLevel() {
+        for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+            world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+    }
+
+    void AddTriangles(const Mesh& mesh, const Transform& t, Vector3 offset) {
+        if (!mesh.Valid()) return;
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            btVector3 v[3];
+            for (int k = 0; k < 3; ++k) v[k] = bt::ToBt(t.TransformPoint(mesh.vertices[mesh.indices[i + k]] + offset));
+            triangles.addTriangle(v[0], v[1], v[2], false);
+        }
+    }
+    // Every static, solid collider of the built scene, as world-space triangles.
+    void AddStaticSurfaces() {
+        for (Collider* c : FindObjectsOfType<Collider>()) {
+            if (c->isTrigger() || c->attachedRigidbody() || !c->isSimulated()) continue;
+            if (auto* m = dynamic_cast<MeshCollider*>(c); m && m->sharedMesh())
+                AddTriangles(*m->sharedMesh(), *m->transform(), {});
+            else if (auto* b = dynamic_cast<BoxCollider*>(c))
+                AddTriangles(*Mesh::Box(b->size()), *b->transform(), b->center());
+            else
+                ++skippedColliders;
+        }
+        Check(triangles.getNumTriangles() > 0, "the level has no static surfaces");
+        ground = std::make_unique<btBvhTriangleMeshShape>(&triangles, true);
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, ground.get());
+        info.m_friction = bt::kFriction;
+        groundObject = std::make_unique<btRigidBody>(info);
+        world.addRigidBody(groundObject.get(), btBroadphaseProxy::StaticFilter,
+                           btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+    // The truck as the adapter has it now: its box colliders round its centre of mass, its
+    // mass, drag, wheels and tuning, and its pose and velocity.
+    void AddTruck(const VehicleController& v, const Rigidbody& rb, PhysicsWorld& physics) {
+        const Transform& t = *v.transform();
+        com = rb.centerOfMass();
+        for (BoxCollider* b : v.gameObject()->GetComponentsInChildren<BoxCollider>()) {
+            if (b->isTrigger()) continue;
+            const Vector3 centre = t.InverseTransformPoint(b->transform()->TransformPoint(b->center()));
+            const Quaternion turn = Quaternion::Inverse(t.rotation()) * b->transform()->rotation();
+            const Vector3 s = Vector3::Scale(b->size(), b->transform()->lossyScale()) * 0.5f;
+            boxes.push_back(std::make_unique<btBoxShape>(btVector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z))));
+            chassisShape.addChildShape(bt::Pose(centre - com, turn), boxes.back().get());
+        }
+        Check(chassisShape.getNumChildShapes() > 0, "the truck has no box collider");
+        btVector3 inertia(0, 0, 0);
+        chassisShape.calculateLocalInertia(rb.mass(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &chassisShape, inertia);
+        info.m_friction = bt::kFriction;
+        chassis = std::make_unique<btRigidBody>(info);
+        chassis->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(chassis.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.setGravity(bt::ToBt(physics.gravity()));
+        drag = rb.drag();
+        angularDrag = rb.angularDrag();
+        PlaceLike(rb);
+
+        raycaster = std::make_unique<GroundRaycaster>(world);
+        btRaycastVehicle::btVehicleTuning tuning;
+        vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), raycaster.get());
+        vehicle->setCoordinateSystem(0, 1, 2);
+        const float weight = rb.mass() * physics.gravity().magnitude();
+        for (int i = 0; i < 4; ++i) {
+            btWheelInfo& w = vehicle->addWheel(bt::ToBt(v.wheelPositions[static_cast<size_t>(i)] - com), btVector3(0, -1, 0),
+                                               btVector3(-1, 0, 0), v.suspensionRestLength, v.wheelRadius, tuning, i < 2);
+            w.m_suspensionStiffness = v.suspensionStiffness;
+            w.m_wheelsDampingCompression = v.suspensionCompressionDamping;
+            w.m_wheelsDampingRelaxation = v.suspensionRelaxationDamping;
+            w.m_maxSuspensionTravelCm = v.maxSuspensionTravel * 100.0f;
+            w.m_frictionSlip = v.frictionSlip;
+            w.m_rollInfluence = v.rollInfluence;
+            w.m_maxSuspensionForce = std::max(2.0f * weight, 1.0f);
+        }
+        maxMotor = v.maxMotorForce, maxBrake = v.maxBrakeForce, handbrakeForce = v.handbrakeForce;
+        rolling = v.rollingResistance, maxSteer = v.maxSteerAngle, topSpeed = v.topSpeed;
+        reverseTop = v.reverseTopSpeed, reverseFactor = v.reverseForceFactor, drive = v.drive;
+    }
+    void PlaceLike(const Rigidbody& rb) {
+        btTransform pose = bt::Pose(rb.position(), rb.rotation());
+        pose.setOrigin(pose * bt::ToBt(com));
+        chassis->setWorldTransform(pose);
+        chassis->setLinearVelocity(bt::ToBt(rb.velocity()));
+        chassis->setAngularVelocity(bt::ToBt(rb.angularVelocity()));
+    }
+    // The target volumes' box triggers as ghost objects.
+    void AddVolume(const GameObject* volume) {
+        for (BoxCollider* b : volume->GetComponentsInChildren<BoxCollider>(true)) {
+            if (!b->isTrigger()) continue;
+            const Vector3 s = Vector3::Scale(b->size(), b->transform()->lossyScale()) * 0.5f;
+            boxes.push_back(std::make_unique<btBoxShape>(btVector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z))));
+            auto ghost = std::make_unique<btGhostObject>();
+            ghost->setCollisionShape(boxes.back().get());
+            ghost->setWorldTransform(bt::Pose(b->transform()->TransformPoint(b->center()), b->transform()->rotation()));
+            ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            world.addCollisionObject(ghost.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::DefaultFilter);
+            ghosts.push_back(std::move(ghost));
+            inside.push_back(false);
+        }
+    }
+    Vector3 Position() const {  // the object's origin, as the adapter's transform has it
+        const btTransform& pose = chassis->getWorldTransform();
+        return bt::FromBt(pose * (-bt::ToBt(com)));
+    }
+    float ForwardKmh() const {
+        const btTransform& pose = chassis->getWorldTransform();
+        return chassis->getLinearVelocity().dot(pose.getBasis().getColumn(2)) * 3.6f;
+    }
+
+    // The vehicle kit's driving rules on the adapter's inputs.
+    void Drive(const FrameInput& in, float dt) {
+        if (in.frozen) {  // the game froze the truck at a target: it stands
+            chassis->setLinearVelocity(btVector3(0, 0, 0));
+            chassis->setAngularVelocity(btVector3(0, 0, 0));
+            return;
+        }
+        const float forward = ForwardKmh();
+        float engine = 0, brakeForce = in.brake * maxBrake;
+        if (in.brake <= 0) {
+            if (in.throttle > 0) {
+                if (forward < -1.0f) brakeForce = in.throttle * maxBrake;
+                else if (forward < topSpeed) engine = in.throttle * maxMotor;
+            } else if (in.throttle < 0) {
+                if (forward > 1.0f) brakeForce = -in.throttle * maxBrake;
+                else if (-forward < reverseTop) engine = in.throttle * maxMotor * reverseFactor;
+            }
+        }
+        if (engine == 0 && brakeForce == 0) brakeForce = rolling;
+        const float steer = in.steer * maxSteer * SIMD_RADS_PER_DEG;
+        for (int i = 0; i < 4; ++i) {
+            const bool front = i < 2;
+            const bool driven = drive == VehicleController::Drive::AllWheels ||
+                                (front ? drive == VehicleController::Drive::FrontWheels : drive == VehicleController::Drive::RearWheels);
+            float wheelEngine = driven ? engine : 0.0f, wheelBrake = brakeForce;
+            if (!front && in.handbrake) {
+                wheelEngine = 0;
+                wheelBrake = std::max(wheelBrake, handbrakeForce);
+            }
+            const btWheelInfo& w = vehicle->getWheelInfo(i);
+            const float grip = w.m_wheelsSuspensionForce * w.m_frictionSlip;
+            vehicle->applyEngineForce(std::clamp(wheelEngine, -grip, grip), i);
+            vehicle->setBrake(std::clamp(wheelBrake, 0.0f, grip) * dt, i);
+            vehicle->setSteeringValue(front ? steer : 0.0f, i);
+        }
+        vehicle->updateVehicle(dt);
+    }
+    // Enters and exits: a ghost's broadphase pair confirmed by a contact test.
+    void Dispatch() {
+        for (size_t i = 0; i < ghosts.size(); ++i) {
+            bool now = false;
+            btGhostObject& g = *ghosts[i];
+            for (int k = 0; k < g.getNumOverlappingObjects() && !now; ++k) {
+                if (g.getOverlappingObject(k) != chassis.get()) continue;
+                struct Touch : btCollisionWorld::ContactResultCallback {
+                    bool hit = false;
+                    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
+                                             const btCollisionObjectWrapper*, int, int) override {
+                        hit = hit || p.getDistance() <= 0;
+                        return 0;
+                    }
+                } touch;
+                world.contactPairTest(&g, chassis.get(), touch);
+                now = touch.hit;
+            }
+            if (now != inside[i]) ++events;
+            inside[i] = now;
+        }
+    }
+    // The route line's work: the ground under the truck, then the search to the end.
+    void Route(const FrameInput& in) {
+        if (!in.hasEnd) return;
+        const Vector3 at = Position();
+        const btVector3 from = bt::ToBt(at + Vector3(0, 1, 0)), to = bt::ToBt(at - Vector3(0, 100, 0));
+        btCollisionWorld::ClosestRayResultCallback ray(from, to);
+        ray.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
+        world.rayTest(from, to, ray);
+        if (!ray.hasHit()) return;
+        float sp[3], ep[3];
+        const dtPolyRef s = query->Nearest(bt::FromBt(ray.m_hitPointWorld), sp), e = query->Nearest(in.end, ep);
+        int corridor = 0;
+        corners = s && e ? static_cast<size_t>(query->Path(s, e, sp, ep, corridor)) : 0;
+    }
+    void Frame(const FrameInput& in, float fixedDt) {
+        for (int i = 0; i < in.steps; ++i) {
+            chassis->setDamping(RawDamping(drag, fixedDt), RawDamping(angularDrag, fixedDt));
+            Drive(in, fixedDt);
+            world.stepSimulation(fixedDt, 0, fixedDt);
+            Dispatch();
+        }
+        Route(in);
+        ++frames;
+    }
+};
+
+// Steps the level until the quest's countdown is over and its truck is the player.
+bool WaitForTruck(Engine& engine, AdapterLevel& a) {
+    for (int i = 0; i < 60 * 60; ++i) {
+        engine.Step();
+        GameManager* game = GameManager::Instance();
+        QuestManager* quests = QuestManager::Instance();
+        if (!game || !quests || !game->ActivePlayer) continue;
+        if (quests->startpannel && quests->startpannel->activeInHierarchy()) continue;
+        auto* v = game->ActivePlayer->GetComponent<VehicleController>();
+        auto* rb = game->ActivePlayer->GetComponent<Rigidbody>();
+        mapPathCreator* line = mapPathCreator::Instance();
+        if (!v || !rb || rb->isKinematic() || !line || !line->endTransform()) continue;
+        a.player = game->ActivePlayer.get();
+        a.truck = v;
+        a.body = rb;
+        return true;
+    }
+    return false;
+}
+
+void SceneFrame(benchmark::State& state, World& w) {
+    Engine& engine = *w.engine;
+    content::RegisterScenes(engine);
+    content::level::ChooseLevel(0);
+    engine.LoadSceneNow(scenes::kLevel);
+    AdapterLevel a{engine};
+    Check(WaitForTruck(engine, a), "the first quest never handed over its truck");
+    a.driver = std::make_unique<app::AutoDriver>(*a.truck);
+    a.driver->cruiseSpeed = 0.8f * a.truck->topSpeed;  // as the built-in player drives it
+    QuestManager* quests = QuestManager::Instance();
+    a.tally = a.player->AddComponent<VolumeTally>();
+
+    RawLevel raw;
+    raw.AddStaticSurfaces();
+    raw.AddTruck(*a.truck, *a.body, *engine.GetService<PhysicsWorld>());
+    for (const Ref<GameObject>& v : {quests->PickUpPoint, quests->DropOffPoint, quests->DeliveryPoint}) {
+        if (!v) continue;
+        a.tally->volumes.push_back(v.get());
+        raw.AddVolume(v.get());
+    }
+    raw.query = std::make_unique<RawQuery>(*w.nav->data(), w.nav->settings());
+    const float fixedDt = engine.time().fixedDeltaTime;
+    const Vector3 start = a.player->transform()->position();
+
+    // The adapter runs one block ahead: the raw side plays back the inputs it recorded.
+    auto adapterBlock = [&] {
+        for (int i = 0; i < kFrameBlock; ++i) a.Frame();
+    };
+    auto rawBlock = [&] {
+        for (int i = 0; i < kFrameBlock; ++i) {
+            raw.Frame(a.inputs.front(), fixedDt);
+            a.inputs.pop_front();
+        }
+    };
+    adapterBlock();
+    double adapterSeconds = 0, rawSeconds = 0;
+    bool rawFirst = false;
+    auto timed = [](auto& f) {
+        auto t0 = Clock::now();
+        f();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        double r = 0, ad = 0;
+        if (rawFirst) {
+            r = timed(rawBlock);
+            ad = timed(adapterBlock);
+        } else {
+            ad = timed(adapterBlock);
+            r = timed(rawBlock);
+        }
+        rawFirst = !rawFirst;
+        adapterSeconds += ad;
+        rawSeconds += r;
+        state.SetIterationTime(ad / kFrameBlock);
+    }
+    rawBlock();  // the last block the adapter ran ahead
+
+    const double frames = static_cast<double>(raw.frames);
+    const Vector3 pa = a.player->transform()->position(), pr = raw.Position();
+    const float apart = (pa - pr).magnitude();
+    state.counters["adapter_us"] = adapterSeconds / static_cast<double>(a.frames - kFrameBlock) * 1e6;
+    state.counters["raw_us"] = rawSeconds / static_cast<double>(raw.frames - kFrameBlock) * 1e6;
+    state.counters["ratio"] = rawSeconds > 0 ? adapterSeconds / rawSeconds : 0;
+    state.counters["trucks_apart_m"] = apart;
+    state.counters["adapter_triggers"] = static_cast<double>(a.tally->events);
+    state.counters["raw_triggers"] = static_cast<double>(raw.events);
+    state.counters["adapter_corners"] = static_cast<double>(a.corners);
+    state.counters["raw_corners"] = static_cast<double>(raw.corners);
+    std::printf(
+        "scene_frame after %.0f frames (%.1f s): the adapter's truck drove %.1f m to (%.1f, %.2f, %.1f), the raw one to "
+        "(%.1f, %.2f, %.1f), %.2f m apart%s\n"
+        "  trigger enters+exits: adapter %ld, raw %ld; route corners at the end: adapter %zu, raw %zu\n"
+        "  raw world: %d triangles, %ld static colliders of other shapes left out, %zu target volumes\n"
+        "  goals: frame %.3f ms (<= 0.5), ratio %.2f (<= 1.25)\n",
+        frames, frames / 60.0, (pa - start).magnitude(), pa.x, pa.y, pa.z, pr.x, pr.y, pr.z, apart,
+        apart > 1.0f ? "\n  the trucks drifted apart: the raw one only replays the adapter's inputs (no driver of its own), "
+                       "and its chassis inertia and wheel contact start differ, so its path diverges"
+                     : "",
+        a.tally->events, raw.events, a.corners, raw.corners, raw.triangles.getNumTriangles(), raw.skippedColliders,
+        raw.ghosts.size(), adapterSeconds / static_cast<double>(a.frames - kFrameBlock) * 1e3,
+        rawSeconds > 0 ? adapterSeconds / rawSeconds : 0);
+    Object::Destroy(a.tally);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +668,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("world/load_with_fresh_bake", [&](auto& s) { Load(s, w, true); })
         ->Unit(kMillisecond)
         ->Iterations(3);
+    // Last: it replaces the world-only level scene with the game's own.
+    benchmark::RegisterBenchmark("scene_frame/quest0_truck_on_route", [&](auto& s) { SceneFrame(s, w); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(kFrameBlocks);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     w.engine->Shutdown();
