@@ -241,6 +241,7 @@ struct FrameInput {
     int steps = 0;  // fixed steps the engine ran in the frame
     bool hasEnd = false;
     Vector3 end;
+    Vector3 at;  // the adapter truck's position after the frame
 };
 
 // Enters and exits of the truck in the quest's target volumes, as the truck's object hears them.
@@ -280,6 +281,7 @@ struct AdapterLevel {
             in.end = end->transform()->position();
         }
         driver->Tick(engine.time().deltaTime);
+        in.at = player->transform()->position();
         inputs.push_back(in);
         ++frames;
     }
@@ -329,10 +331,16 @@ struct RawLevel {
           reverseFactor = 0;
     VehicleController::Drive drive = VehicleController::Drive::AllWheels;
     Vector3 com;
-    float drag = 0, angularDrag = 0;
+    float drag = 0, angularDrag = 0, mass = 0;
+    btVector3 inertiaOf{0, 0, 0};
+    bool frozen = false;
     std::unique_ptr<RawQuery> query;
     size_t corners = 0;
     long events = 0, frames = 0, skippedColliders = 0;
+    // The adapter truck's position at each frame the raw one played, for the drift.
+    std::vector<float> apartAt;
+    long firstApart = -1;  // the first frame they stood more than 10 cm apart
+    bool frozenThen = false;
 
     RawLevel() {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
@@ -386,6 +394,8 @@ struct RawLevel {
         Check(chassisShape.getNumChildShapes() > 0, "the truck has no box collider");
         btVector3 inertia(0, 0, 0);
         chassisShape.calculateLocalInertia(rb.mass(), inertia);
+        mass = rb.mass();
+        inertiaOf = inertia;
         btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &chassisShape, inertia);
         info.m_friction = bt::kFriction;
         chassis = std::make_unique<btRigidBody>(info);
@@ -447,13 +457,21 @@ struct RawLevel {
         return chassis->getLinearVelocity().dot(pose.getBasis().getColumn(2)) * 3.6f;
     }
 
+    // The game froze the truck at a target (a kinematic body): it stands where it is.
+    void Freeze(bool on) {
+        if (on == frozen) return;
+        frozen = on;
+        const btVector3 inertia = on ? btVector3(0, 0, 0) : inertiaOf;
+        chassis->setMassProps(on ? 0 : mass, inertia);
+        chassis->setCollisionFlags(on ? chassis->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT
+                                      : chassis->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        chassis->setLinearVelocity(btVector3(0, 0, 0));
+        chassis->setAngularVelocity(btVector3(0, 0, 0));
+    }
     // The vehicle kit's driving rules on the adapter's inputs.
     void Drive(const FrameInput& in, float dt) {
-        if (in.frozen) {  // the game froze the truck at a target: it stands
-            chassis->setLinearVelocity(btVector3(0, 0, 0));
-            chassis->setAngularVelocity(btVector3(0, 0, 0));
-            return;
-        }
+        Freeze(in.frozen);
+        if (in.frozen) return;
         const float forward = ForwardKmh();
         float engine = 0, brakeForce = in.brake * maxBrake;
         if (in.brake <= 0) {
@@ -552,6 +570,10 @@ bool WaitForTruck(Engine& engine, AdapterLevel& a) {
     return false;
 }
 
+double Apart(const RawLevel& raw, size_t frame) {
+    return frame < raw.apartAt.size() ? raw.apartAt[frame - 1] : -1.0;
+}
+
 void SceneFrame(benchmark::State& state, World& w) {
     Engine& engine = *w.engine;
     content::RegisterScenes(engine);
@@ -583,6 +605,11 @@ void SceneFrame(benchmark::State& state, World& w) {
     auto rawBlock = [&] {
         for (int i = 0; i < kFrameBlock; ++i) {
             raw.Frame(a.inputs.front(), fixedDt);
+            raw.apartAt.push_back((a.inputs.front().at - raw.Position()).magnitude());
+            if (raw.firstApart < 0 && raw.apartAt.back() > 0.1f) {
+                raw.firstApart = raw.frames;
+                raw.frozenThen = a.inputs.front().frozen;
+            }
             a.inputs.pop_front();
         }
     };
@@ -624,14 +651,17 @@ void SceneFrame(benchmark::State& state, World& w) {
     std::printf(
         "scene_frame after %.0f frames (%.1f s): the adapter's truck drove %.1f m to (%.1f, %.2f, %.1f), the raw one to "
         "(%.1f, %.2f, %.1f), %.2f m apart%s\n"
+        "  first more than 10 cm apart at frame %ld (adapter truck %s then)\n"
+        "  trucks apart after 1 s %.2f m, 10 s %.2f m, 20 s %.2f m, 30 s %.2f m, 35 s %.2f m\n"
         "  trigger enters+exits: adapter %ld, raw %ld; route corners at the end: adapter %zu, raw %zu\n"
         "  raw world: %d triangles, %ld static colliders of other shapes left out, %zu target volumes\n"
         "  goals: frame %.3f ms (<= 0.5), ratio %.2f (<= 1.25)\n",
         frames, frames / 60.0, (pa - start).magnitude(), pa.x, pa.y, pa.z, pr.x, pr.y, pr.z, apart,
-        apart > 1.0f ? "\n  the trucks drifted apart: the raw one only replays the adapter's inputs (no driver of its own), "
-                       "and its chassis inertia and wheel contact start differ, so its path diverges"
+        apart > 1.0f ? "\n  the trucks drifted apart: the raw one only replays the adapter's inputs with no driver of its own, "
+                       "and whatever the game does to the truck besides driving (freezing it at a target, moving it) "
+                       "the raw one sees only as a freeze"
                      : "",
-        a.tally->events, raw.events, a.corners, raw.corners, raw.triangles.getNumTriangles(), raw.skippedColliders,
+        raw.firstApart, raw.frozenThen ? "frozen" : "driving", Apart(raw, 60), Apart(raw, 600), Apart(raw, 1200), Apart(raw, 1800), Apart(raw, 2100), a.tally->events, raw.events, a.corners, raw.corners, raw.triangles.getNumTriangles(), raw.skippedColliders,
         raw.ghosts.size(), adapterSeconds / static_cast<double>(a.frames - kFrameBlock) * 1e3,
         rawSeconds > 0 ? adapterSeconds / rawSeconds : 0);
     Object::Destroy(a.tally);
