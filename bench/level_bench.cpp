@@ -232,7 +232,10 @@ void BuildOnly(benchmark::State& state, World& w) {
 // Detour search from under the raw truck to the same end.
 
 constexpr int kFrameBlock = 8;
-constexpr int kFrameBlocks = 300;  // 2400 frames: 40 s of driving at 1/60 s
+// 1280 frames: 21 s from the start to the pick-up's volume, all of it driving. Past
+// that the game freezes the truck at the target and moves it, which the raw side
+// (inputs replayed, no game) cannot follow, and the two would part.
+constexpr int kFrameBlocks = 160;
 
 // What the raw side takes from the adapter's frame.
 struct FrameInput {
@@ -652,7 +655,7 @@ void SceneFrame(benchmark::State& state, World& w) {
         "scene_frame after %.0f frames (%.1f s): the adapter's truck drove %.1f m to (%.1f, %.2f, %.1f), the raw one to "
         "(%.1f, %.2f, %.1f), %.2f m apart%s\n"
         "  first more than 10 cm apart at frame %ld (adapter truck %s then)\n"
-        "  trucks apart after 1 s %.2f m, 10 s %.2f m, 20 s %.2f m, 30 s %.2f m, 35 s %.2f m\n"
+        "  trucks apart after 1 s %.2f m, 10 s %.2f m, 15 s %.2f m, 20 s %.2f m, 21 s %.2f m\n"
         "  trigger enters+exits: adapter %ld, raw %ld; route corners at the end: adapter %zu, raw %zu\n"
         "  raw world: %d triangles, %ld static colliders of other shapes left out, %zu target volumes\n"
         "  goals: frame %.3f ms (<= 0.5), ratio %.2f (<= 1.25)\n",
@@ -661,7 +664,7 @@ void SceneFrame(benchmark::State& state, World& w) {
                        "and whatever the game does to the truck besides driving (freezing it at a target, moving it) "
                        "the raw one sees only as a freeze"
                      : "",
-        raw.firstApart, raw.frozenThen ? "frozen" : "driving", Apart(raw, 60), Apart(raw, 600), Apart(raw, 1200), Apart(raw, 1800), Apart(raw, 2100), a.tally->events, raw.events, a.corners, raw.corners, raw.triangles.getNumTriangles(), raw.skippedColliders,
+        raw.firstApart, raw.frozenThen ? "frozen" : "driving", Apart(raw, 60), Apart(raw, 600), Apart(raw, 900), Apart(raw, 1200), Apart(raw, 1270), a.tally->events, raw.events, a.corners, raw.corners, raw.triangles.getNumTriangles(), raw.skippedColliders,
         raw.ghosts.size(), adapterSeconds / static_cast<double>(a.frames - kFrameBlock) * 1e3,
         rawSeconds > 0 ? adapterSeconds / rawSeconds : 0);
     Object::Destroy(a.tally);
