@@ -44,8 +44,7 @@ constexpr std::array<std::string_view, 3> kPopUpButtons = {
     "Canvas/completepannel/counted/homee0/NextButton",
 };
 
-bool Pressable(std::string_view path) {
-    GameObject* go = UI::Find(path);
+bool Pressable(const GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
     const Button* b = go->GetComponent<Button>();
     return b && b->IsInteractable();
@@ -65,6 +64,7 @@ void LevelAutoplay::Tick(Engine& engine) {
         return;
     }
     const double now = engine.time().time;
+    if (engine.sceneActivations() != lookedUpAt_) LookUpButtons(engine);
     if (quests->CurrentQuest != quest_) StartQuest(quests->CurrentQuest, now);
     if (!stuckReported_ && now - questStartedAt_ > kQuestLimit) ReportStuck();
     if (PressPopUps(now)) return;
@@ -105,9 +105,17 @@ void LevelAutoplay::StartQuest(int quest, double now) {
     Say(fmt::format("quest {} started", quest));
 }
 
+// Looked up once per scene: a search of the scene by path every frame would cost
+// more than the frame it watches.
+void LevelAutoplay::LookUpButtons(Engine& engine) {
+    lookedUpAt_ = engine.sceneActivations();
+    for (size_t i = 0; i < kPopUpButtons.size(); ++i) buttons_[i] = UI::Find(kPopUpButtons[i]);
+}
+
 bool LevelAutoplay::PressPopUps(double now) {
-    for (std::string_view path : kPopUpButtons) {
-        if (!Pressable(path)) continue;
+    for (size_t i = 0; i < kPopUpButtons.size(); ++i) {
+        const std::string_view path = kPopUpButtons[i];
+        if (!Pressable(buttons_[i].get())) continue;
         if (popUpSeenAt_ < 0) popUpSeenAt_ = now;
         if (now - popUpSeenAt_ < kReadingTime) return true;
         popUpSeenAt_ = -1;

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
@@ -39,6 +41,7 @@ private:
     using Hands = std::variant<std::monostate, AutoDriver, AutoPilot, AutoWalker>;
 
     void StartQuest(int quest, double now);
+    void LookUpButtons(Engine& engine);
     bool PressPopUps(double now);
     void Drive(GameManager& game, GameObject& target, float dt);
     void TakeHandsOf(GameObject* player);
@@ -55,6 +58,8 @@ private:
     int stuckQuests_ = 0;
     int completed_ = 0;
     double popUpSeenAt_ = -1;
+    uint64_t lookedUpAt_ = 0;                 // the scene activation the buttons were looked up in
+    std::array<Ref<GameObject>, 3> buttons_;  // the pop-up and continue buttons, in that scene
     Ref<GameObject> handsOn_;  // what `hands_` drives
     std::unique_ptr<Hands> hands_ = std::make_unique<Hands>();
 };
