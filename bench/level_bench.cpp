@@ -259,6 +259,7 @@ struct VolumeTally final : Component {
 };
 
 struct AdapterLevel {
+    explicit AdapterLevel(Engine& e) : engine(e) {}
     Engine& engine;
     GameObject* player = nullptr;
     VehicleController* truck = nullptr;
@@ -270,7 +271,12 @@ struct AdapterLevel {
     long frames = 0;
 
     void Frame() {
-        FrameInput in{truck->throttle(), truck->steer(), truck->brake(), truck->handbrake(), body->isKinematic()};
+        FrameInput in;
+        in.throttle = truck->throttle();
+        in.steer = truck->steer();
+        in.brake = truck->brake();
+        in.handbrake = truck->handbrake();
+        in.frozen = body->isKinematic();
         const double before = engine.time().fixedTime;
         engine.Step();
         in.steps = static_cast<int>(std::lround((engine.time().fixedTime - before) / engine.time().fixedDeltaTime));
@@ -582,7 +588,7 @@ void SceneFrame(benchmark::State& state, World& w) {
     content::RegisterScenes(engine);
     content::level::ChooseLevel(0);
     engine.LoadSceneNow(scenes::kLevel);
-    AdapterLevel a{engine};
+    AdapterLevel a(engine);
     Check(WaitForTruck(engine, a), "the first quest never handed over its truck");
     a.driver = std::make_unique<app::AutoDriver>(*a.truck);
     a.driver->cruiseSpeed = 0.8f * a.truck->topSpeed;  // as the built-in player drives it
