@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,6 +13,19 @@
 namespace fh {
 
 class Scene;
+
+namespace detail {
+// The component as a T, or null. A final type is matched on its exact type: the
+// same answer as a cast, without walking the class tree of every other component
+// on the object (lookups run every frame).
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && requires { static_cast<T*>(c); })
+        return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 // A node of a scene: a name, a tag, a layer, an own active flag, a transform and
 // its components. Created through Scene::CreateGameObject or GameObject::Create.
@@ -50,14 +64,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !t->destroyed()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !t->destroyed()) out.push_back(t);
         return out;
     }
     template <class T>
@@ -128,7 +142,7 @@ template <class T>
 void GameObject::CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out) {
     if (!includeInactive && !go.activeInHierarchy()) return;
     for (auto& c : go.components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get()); t && !t->destroyed()) out.push_back(t);
     for (Transform* child : go.transform_->children()) CollectInChildren<T>(*child->gameObject(), includeInactive, out);
 }
 

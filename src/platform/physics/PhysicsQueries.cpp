@@ -33,16 +33,28 @@ struct QueryRules {
 
 // Object-level part of a query filter (the layer is checked per collider, since
 // the children of a compound body may sit on different layers).
+bool ColliderPasses(const Collider& c, const QueryRules& rules) {
+    if (!rules.triggers && c.isTrigger()) return false;
+    return LayerInMask(rules.filter.layerMask, c);
+}
+
+// Whether any collider a hit on the object could name passes: one none of whose
+// colliders would count (a building under a ground-only ray, the asking truck's
+// own parts) is left out before its shape is tested.
+bool SomeColliderPasses(const btCollisionObject* o, const QueryRules& rules) {
+    if (o->getUserIndex3() == bt::kColliderObject)
+        return ColliderPasses(*static_cast<const Collider*>(o->getUserPointer()), rules);
+    for (const Collider* c : PhysicsWorld::BodyCollidersOf(o))
+        if (c && ColliderPasses(*c, rules)) return true;
+    return false;
+}
+
 bool ObjectPasses(const btCollisionObject* o, const QueryRules& rules) {
     if (o->getUserIndex3() == bt::kNone) return false;
     if (!rules.triggers && !o->hasContactResponse()) return false;
     int body = o->getUserIndex2();
-    return rules.ignoreBodyId == 0 || body != rules.ignoreBodyId;
-}
-
-bool ColliderPasses(const Collider& c, const QueryRules& rules) {
-    if (!rules.triggers && c.isTrigger()) return false;
-    return LayerInMask(rules.filter.layerMask, c);
+    if (rules.ignoreBodyId != 0 && body == rules.ignoreBodyId) return false;
+    return SomeColliderPasses(o, rules);
 }
 
 void FillHit(RaycastHit& hit, Collider& c, Vector3 point, Vector3 normal, float distance) {

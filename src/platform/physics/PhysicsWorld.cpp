@@ -139,6 +139,11 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     }
 }
 
+std::span<Collider* const> PhysicsWorld::BodyCollidersOf(const btCollisionObject* object) {
+    if (object->getUserIndex3() != bt::kBodyObject) return {};
+    return static_cast<Rigidbody*>(object->getUserPointer())->childColliders_;
+}
+
 int PhysicsWorld::BodyIdOf(const Rigidbody* b) const { return b && b->world_ == this ? b->id_ : 0; }
 
 Rigidbody* PhysicsWorld::BodyFor(const Collider& c) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/EngineService.h"
@@ -85,6 +86,8 @@ public:
     ShapeCache& shapes() { return shapes_; }
     // The collider behind a Bullet object and a compound child index, or null.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    // The colliders of a body's object, each part ColliderOf may name (none for other objects).
+    static std::span<Collider* const> BodyCollidersOf(const btCollisionObject* object);
     // The same-body id of a body registered here (0: none, or not here).
     int BodyIdOf(const Rigidbody* b) const;
     void InsertBody(Rigidbody& b);

@@ -125,6 +125,40 @@ TEST_F(RayTest, AMovedStaticColliderIsFoundWhereItWasMovedAfterTheStep) {
     EXPECT_EQ(hit.gameObject, near);
 }
 
+// A body's parts may sit on layers of their own: the mask is matched per part, so
+// a body whose own layer is left out is still hit through a part on a wanted layer,
+// and a layer changed inside a frame counts for the very next query.
+TEST_F(RayTest, TheMaskIsMatchedPerPartAndOnTheLayerOfTheMoment) {
+    Steps(1);
+    GameObject* cart = At("Cart", Vector3(0, 0, 3));
+    cart->set_layer(5);
+    Body(cart, 1.0f, true);
+    GameObject* hull = Create("Hull", cart->transform());
+    AddBox(hull, Vector3(4, 4, 0.5f));
+    hull->set_layer(5);
+    GameObject* plate = Create("Plate", cart->transform());
+    plate->transform()->set_localPosition(Vector3(0, 0, 0.5f));
+    AddBox(plate, Vector3(4, 4, 0.5f));
+    plate->set_layer(6);
+    Steps(1);
+    struct Case {
+        int mask;
+        const char* expected;
+    };
+    for (Case c : {Case{1 << 6, "Plate"}, Case{1 << 5, "Hull"}, Case{(1 << 5) | (1 << 6), "Hull"}, Case{1 << 9, "Far"}}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, c.mask, QueryTriggerInteraction::Ignore));
+        EXPECT_EQ(hit.gameObject->name(), c.expected) << "mask " << c.mask;
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 3, QueryTriggerInteraction::Ignore));
+    // Moved onto layer 3 inside the frame, before any step: seen there at once.
+    GameObject::Find("Middle")->set_layer(3);
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 3, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.gameObject->name(), "Middle");
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, 1 << 8, QueryTriggerInteraction::Ignore));
+}
+
 TEST_F(RayTest, SphereCastAndOverlapSphereFindTheWalls) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast(Vector3(0, 0, 0), 0.5f, Vector3::forward(), hit, 100.0f, kAllLayers,
