@@ -4,6 +4,8 @@
 // Each case reports the median block of either side and the median of the pairwise
 // ratios.
 #include <benchmark/benchmark.h>
+
+#include "Interleave.h"
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -58,36 +60,8 @@ std::unique_ptr<Engine> QuietEngine(const char* name, std::vector<std::string> t
     return CreateEngine(o);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) * 0.5;
-}
-
-struct Paired {
-    double a = 0;      // median microseconds per operation, side A
-    double b = 0;      // the same for side B
-    double ratio = 0;  // median of A/B over the block pairs
-};
-
-// Runs `blocks` pairs of blocks of `perBlock` operations, A first in every pair.
-Paired Interleave(int blocks, int perBlock, const std::function<void()>& a, const std::function<void()>& b) {
-    using Clock = std::chrono::steady_clock;
-    auto timeBlock = [perBlock](const std::function<void()>& op) {
-        auto start = Clock::now();
-        for (int i = 0; i < perBlock; ++i) op();
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / perBlock;
-    };
-    std::vector<double> as, bs, ratios;
-    for (int i = 0; i < blocks; ++i) {
-        double ta = timeBlock(a);
-        double tb = timeBlock(b);
-        as.push_back(ta);
-        bs.push_back(tb);
-        ratios.push_back(ta / tb);
-    }
-    return {Median(as), Median(bs), Median(ratios)};
-}
+using bench::Interleave;
+using bench::Paired;
 
 void Report(benchmark::State& state, const Paired& p, const char* a, const char* b) {
     state.counters[std::string(a) + "_us"] = p.a;

@@ -6,6 +6,8 @@
 // builder / raw (goal: at most 1.10).
 #include <benchmark/benchmark.h>
 
+#include "Interleave.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -38,32 +40,8 @@ constexpr float kBlock = 50.0f;
 constexpr float kStreet = 12.0f;
 constexpr int kGroundLayer = 8;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) * 0.5;
-}
-
-struct Paired {
-    double a = 0, b = 0, ratio = 0;
-};
-
-Paired Interleave(int blocks, int perBlock, const std::function<void()>& a, const std::function<void()>& b) {
-    using Clock = std::chrono::steady_clock;
-    auto timeBlock = [perBlock](const std::function<void()>& op) {
-        auto start = Clock::now();
-        for (int i = 0; i < perBlock; ++i) op();
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / perBlock;
-    };
-    std::vector<double> as, bs, ratios;
-    for (int i = 0; i < blocks; ++i) {
-        double ta = timeBlock(a), tb = timeBlock(b);
-        as.push_back(ta);
-        bs.push_back(tb);
-        ratios.push_back(ta / tb);
-    }
-    return {Median(as), Median(bs), Median(ratios)};
-}
+using bench::Interleave;
+using bench::Paired;
 
 GameObject* At(Scene& s, std::string name, Vector3 p) {
     GameObject* go = s.CreateGameObject(std::move(name));

@@ -77,7 +77,7 @@ void LevelAutoplay::Tick(Engine& engine) {
     if (!countdownSeen_ && now - questStartedAt_ < kStartWait) return;
     GameObject* target = game->MapTarget ? game->MapTarget->endTransform() : nullptr;
     if (!target || !target->activeInHierarchy()) {
-        if (hands_) std::visit([](auto& h) { if constexpr (!std::is_same_v<std::decay_t<decltype(h)>, std::monostate>) h.Stop(); }, *hands_);
+        WithHands([](auto& h) { h.Stop(); });
         return;
     }
     std::string where = target == quests->PickUpPoint.get()     ? "pick-up"
@@ -133,29 +133,24 @@ void LevelAutoplay::Drive(GameManager& game, GameObject& target, float dt) {
     if (!player) return;
     if (player != handsOn_.get()) TakeHandsOf(player);
     const std::vector<Vector3> route = RouteTo(*player, target);
-    std::visit(
-        [&](auto& h) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(h)>, std::monostate>) {
-                h.Follow(route);
-                h.Tick(dt);
-                // Boxed in: start the route afresh (the quest's time limit decides when it is stuck).
-                if (h.Stuck()) h.Stop();
-            }
-        },
-        *hands_);
+    WithHands([&](auto& h) {
+        h.Follow(route);
+        h.Tick(dt);
+        // Boxed in: start the route afresh (the quest's time limit decides when it is stuck).
+        if (h.Stuck()) h.Stop();
+    });
 }
 
 void LevelAutoplay::TakeHandsOf(GameObject* player) {
     handsOn_ = player;
-    hands_ = std::make_unique<Hands>();
+    hands_.emplace<std::monostate>();
     if (auto* v = player->GetComponent<VehicleController>()) {
-        hands_->emplace<AutoDriver>(*v);
         // The big truck and the small ones cruise below their own top speeds.
-        std::get<AutoDriver>(*hands_).cruiseSpeed = 0.8f * v->topSpeed;
+        hands_.emplace<AutoDriver>(*v).cruiseSpeed = 0.8f * v->topSpeed;
     } else if (auto* h = player->GetComponent<HelicopterController>()) {
-        hands_->emplace<AutoPilot>(*h);
+        hands_.emplace<AutoPilot>(*h);
     } else if (auto* m = player->GetComponent<CharacterMover>()) {
-        hands_->emplace<AutoWalker>(*m);
+        hands_.emplace<AutoWalker>(*m);
     }
     Say(fmt::format("quest {} takes {}", quest_, player->name()));
 }
@@ -164,7 +159,7 @@ std::vector<Vector3> LevelAutoplay::RouteTo(const GameObject& player, const Game
     const Vector3 start = player.transform()->position();
     const Vector3 end = target.transform()->position();
     // The helicopter flies straight.
-    if (std::holds_alternative<AutoPilot>(*hands_)) return {end};
+    if (std::holds_alternative<AutoPilot>(hands_)) return {end};
     auto joins = [&](const std::vector<Vector3>& corners) {
         return corners.size() >= 2 && (Flat(corners.front()) - Flat(start)).magnitude() <= kRouteStartSlack &&
                (Flat(corners.back()) - Flat(end)).magnitude() <= kRouteEndSlack;

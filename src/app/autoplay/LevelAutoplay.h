@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <type_traits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,6 +40,15 @@ public:
 private:
     using Hands = std::variant<std::monostate, AutoDriver, AutoPilot, AutoWalker>;
 
+    // Runs `f` on the controller in hand, if there is one.
+    template <class F>
+    void WithHands(F&& f) {
+        std::visit(
+            [&](auto& h) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(h)>, std::monostate>) f(h);
+            },
+            hands_);
+    }
     void StartQuest(int quest, double now);
     void LookUpButtons(Engine& engine);
     bool PressPopUps(double now);
@@ -61,7 +70,7 @@ private:
     uint64_t lookedUpAt_ = 0;                 // the scene activation the buttons were looked up in
     std::array<Ref<GameObject>, 3> buttons_;  // the pop-up and continue buttons, in that scene
     Ref<GameObject> handsOn_;  // what `hands_` drives
-    std::unique_ptr<Hands> hands_ = std::make_unique<Hands>();
+    Hands hands_;
 };
 
 }  // namespace fh::app
