@@ -18,6 +18,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/UpdateLists.h"
 
@@ -84,6 +85,7 @@ public:
     const EngineOptions& options() const { return options_; }
     Logger& log() { return log_; }
     TimeState& time() { return time_; }
+    ScreenState& screen() { return screen_; }
     RandomSource& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
     UpdateLists& updates() { return updates_; }
@@ -199,6 +201,7 @@ private:
     EngineOptions options_;
     Logger log_;
     TimeState time_;
+    ScreenState screen_;
     RandomSource random_;
     Scheduler scheduler_;
     UpdateLists updates_;

@@ -46,6 +46,16 @@ void Camera::OnDisable() {
     std::erase_if(Enabled(), [this](const Ref<Camera>& r) { return !r || r.get() == this; });
 }
 
+void Camera::set_targetTexture(std::string name, int width, int height) {
+    if (width < 1 || height < 1) {
+        Debug::LogError("Camera \"" + this->name() + "\": render texture size " + std::to_string(width) + "x" +
+                        std::to_string(height) + " refused");
+        return;
+    }
+    targetTexture_ = std::move(name);
+    SetPixelSize(width, height);
+}
+
 void Camera::set_fieldOfView(float degrees) {
     if (!(degrees > 0.0f && degrees < 180.0f)) {
         Debug::LogError("Camera \"" + name() + "\": field of view " + std::to_string(degrees) + " refused");

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -51,6 +52,13 @@ public:
     uint32_t cullingMask() const { return cullingMask_; }
     void set_cullingMask(uint32_t mask) { cullingMask_ = mask; }
 
+    // The render texture the camera draws into, by name (a RawImage shows it by the
+    // same name), with its size in pixels; an empty name draws to the window.
+    const std::string& targetTexture() const { return targetTexture_; }
+    // Sets the pixel size too; sizes below 1 are refused with an error line.
+    void set_targetTexture(std::string name, int width, int height);
+    void ClearTargetTexture() { targetTexture_.clear(); }
+
     // Per-layer draw distances; 0 means the far clip plane. Exactly 32 values.
     const std::array<float, kLayerCount>& layerCullDistances() const { return layerCull_; }
     void set_layerCullDistances(std::span<const float> distances);
@@ -85,6 +93,7 @@ private:
     Color background_{0.19f, 0.3f, 0.47f, 1};
     uint32_t cullingMask_ = 0xffffffffu;
     std::array<float, kLayerCount> layerCull_{};
+    std::string targetTexture_;
 };
 
 }  // namespace fh
