@@ -63,11 +63,27 @@ InputSystem::InputSystem() {
     changed_.reserve(static_cast<size_t>(KeyCode::Count) + 16);
     keyAxes_["Horizontal"] = {KeyCode::A, KeyCode::D, KeyCode::LeftArrow, KeyCode::RightArrow};
     keyAxes_["Vertical"] = {KeyCode::S, KeyCode::W, KeyCode::DownArrow, KeyCode::UpArrow};
+    // Vehicle and helicopter controls beyond the two stick axes; pads and on-screen
+    // controls set the same names, so every way of playing meets in one place.
+    keyAxes_["Brake"] = {KeyCode::None, KeyCode::Space, KeyCode::None, KeyCode::None};
+    keyAxes_["Lift"] = {KeyCode::LeftShift, KeyCode::Space, KeyCode::None, KeyCode::None};
+    keyAxes_["Roll"] = {KeyCode::Q, KeyCode::E, KeyCode::None, KeyCode::None};
     DefinePointerAxis("Mouse X", PointerAxis::X, 0.1f);
     DefinePointerAxis("Mouse Y", PointerAxis::Y, 0.1f);
     // The map drag reads its own pair, so its feel can change without the cameras'.
     DefinePointerAxis("Mouse XX", PointerAxis::X, 0.1f);
     DefinePointerAxis("Mouse YY", PointerAxis::Y, 0.1f);
+}
+
+void InputSystem::DefineKeyAxis(std::string name, KeyCode negative, KeyCode positive, KeyCode altNegative,
+                                KeyCode altPositive) {
+    KeyAxis& axis = keyAxes_[std::move(name)];
+    axis = KeyAxis{negative, positive, altNegative, altPositive, axis.smoothed};
+}
+
+const InputSystem::KeyAxis* InputSystem::FindKeyAxis(std::string_view name) const {
+    auto it = keyAxes_.find(name);
+    return it == keyAxes_.end() ? nullptr : &it->second;
 }
 
 int InputSystem::KeyIndex(KeyCode key) {
@@ -327,7 +343,7 @@ void InputSystem::SnapshotTouches() {
 }
 
 float InputSystem::KeyAxisRaw(const KeyAxis& axis) const {
-    auto held = [this](KeyCode k) { return keys_[static_cast<size_t>(KeyIndex(k))].held; };
+    auto held = [this](KeyCode k) { return GetKey(k); };  // KeyCode::None is never held
     float v = 0;
     if (held(axis.positive) || held(axis.altPositive)) v += 1;
     if (held(axis.negative) || held(axis.altNegative)) v -= 1;

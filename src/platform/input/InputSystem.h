@@ -43,6 +43,12 @@ public:
     // An axis that reads pointer movement of this frame (pixels × sensitivity).
     enum class PointerAxis { X, Y };
     void DefinePointerAxis(std::string name, PointerAxis axis, float sensitivity);
+    // The keys of a key-driven axis (remapped controls): the axis reads +1 while
+    // a positive key is held, -1 for a negative one; KeyCode::None leaves a slot empty.
+    // Built in: "Horizontal", "Vertical", "Brake" (Space), "Lift" (Space up,
+    // LeftShift down), "Roll" (Q, E).
+    void DefineKeyAxis(std::string name, KeyCode negative, KeyCode positive, KeyCode altNegative = KeyCode::None,
+                       KeyCode altPositive = KeyCode::None);
     // A scripted run of input actions on this engine's unscaled clock, counted
     // from the frame it is added in.
     void Run(InputScript script);
@@ -88,15 +94,20 @@ private:
         bool canceled = false;
         bool primary = false;
     };
-    struct KeyAxis {
-        KeyCode negative, positive, altNegative, altPositive;
-        float smoothed = 0;
-    };
     struct PointerAxisDef {
         PointerAxis axis;
         float sensitivity;
     };
 
+public:
+    struct KeyAxis {
+        KeyCode negative, positive, altNegative, altPositive;
+        float smoothed = 0;
+    };
+    // The keys an axis listens to, or null for an axis without keys.
+    const KeyAxis* FindKeyAxis(std::string_view name) const;
+
+private:
     static int KeyIndex(KeyCode key);
     void Press(Latched& l);
     void Release(Latched& l);

@@ -46,9 +46,8 @@ void HelicopterController::Spin(float force) {
 }
 
 void HelicopterController::ReadInputAxes() {
-    float lift = Input::GetKey(KeyCode::Space) ? 1.0f : (Input::GetKey(KeyCode::LeftShift) ? -1.0f : 0.0f);
-    float roll = (Input::GetKey(KeyCode::E) ? 1.0f : 0.0f) - (Input::GetKey(KeyCode::Q) ? 1.0f : 0.0f);
-    SetInput(lift, Input::GetAxis("Vertical"), Input::GetAxis("Horizontal"), roll);
+    SetInput(Input::GetAxisRaw("Lift"), Input::GetAxis("Vertical"), Input::GetAxis("Horizontal"),
+             Input::GetAxisRaw("Roll"));
 }
 
 void HelicopterController::UpdateEngine(float dt) {

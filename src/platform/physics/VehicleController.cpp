@@ -107,7 +107,8 @@ void VehicleController::SetInput(float throttle, float steer, float brake) {
 void VehicleController::SetHandbrake(bool on) { handbrake_ = on; }
 
 void VehicleController::ReadInputAxes() {
-    SetInput(Input::GetAxis("Vertical"), Input::GetAxis("Horizontal"), Input::GetKey(KeyCode::Space) ? 1.0f : 0.0f);
+    // Brake reads 0..1: the key gives full braking, a pad trigger anything between.
+    SetInput(Input::GetAxis("Vertical"), Input::GetAxis("Horizontal"), std::max(0.0f, Input::GetAxisRaw("Brake")));
 }
 
 void VehicleController::FixedUpdate() {
