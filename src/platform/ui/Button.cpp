@@ -37,6 +37,13 @@ void Button::Bind(Behaviour* target, std::string operation) {
     bindings_.push_back({nullptr, Ref<Behaviour>(target), std::move(operation)});
 }
 
+Button::State Button::state() const {
+    if (!IsInteractable()) return State::Disabled;
+    if (pressed_) return State::Pressed;
+    if (highlighted_) return State::Highlighted;
+    return selected_ ? State::Selected : State::Normal;
+}
+
 bool Button::IsInteractable() const {
     GameObject* go = gameObject();
     if (!go || destroyed() || !interactable_ || !enabled()) return false;

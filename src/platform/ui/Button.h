@@ -14,6 +14,13 @@ class Behaviour;
 // the front-end presses it with mouse, touch or pad, headless runs through UI::Press.
 class Button : public Component {
 public:
+    // How the button looks this frame: the pointer's hover and hold come from the
+    // UI's pointer handling, selection from Select(), disabled from IsInteractable().
+    enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
+    State state() const;
+    void set_highlighted(bool on) { highlighted_ = on; }
+    void set_pressed(bool on) { pressed_ = on; }
+
     bool interactable() const { return interactable_; }
     void set_interactable(bool on) { interactable_ = on; }
     // The highlighted button; selecting one clears the others of the loaded scenes.
@@ -44,6 +51,8 @@ private:
 
     bool interactable_ = true;
     bool selected_ = false;
+    bool highlighted_ = false;
+    bool pressed_ = false;
     std::vector<Binding> bindings_;
 };
 
