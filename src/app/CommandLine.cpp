@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -14,6 +15,10 @@ namespace {
 
 // One year: beyond it a run is a mistake, and the frame count would stop being exact.
 constexpr double kMaxSeconds = 31536000.0;
+// A window smaller than this shows nothing legible; larger than this no display has.
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 16384;
+constexpr float kMinUiScale = 0.25f, kMaxUiScale = 4.0f;
 
 const std::set<std::string> kTraceCategories = {"scenes", "ui",     "log",    "analytics", "ads",      "input", "prefs",
                                                  "audio",  "os",     "timeline", "camera", "level",    "nav",
@@ -35,6 +40,12 @@ bool ParseInt(const std::string& text, Int& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+std::string FormatSeconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
+}
+
 bool ParseTrace(const std::string& list, std::vector<std::string>& out, std::string& error) {
     size_t start = 0;
     while (start <= list.size()) {
@@ -50,6 +61,33 @@ bool ParseTrace(const std::string& list, std::vector<std::string>& out, std::str
         start = comma + 1;
     }
     return true;
+}
+
+// "1280x720": two whole numbers of pixels within the window limits.
+bool ParseWindowSize(const std::string& text, WindowSettings& out, std::string& error) {
+    size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) {
+        error = "--window needs a size WIDTHxHEIGHT in pixels such as 1280x720, not \"" + text + "\"";
+        return false;
+    }
+    if (w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide) {
+        error = "--window " + text + ": each side must be " + std::to_string(kMinWindowSide) + " to " +
+                std::to_string(kMaxWindowSide) + " pixels";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    return true;
+}
+
+bool ParseSwitch(const std::string& option, const std::string& text, bool& out, std::string& error) {
+    if (text == "on" || text == "off") {
+        out = text == "on";
+        return true;
+    }
+    error = option + " needs on or off, not \"" + text + "\"";
+    return false;
 }
 
 // The data folder must be a folder or a place where one can be made: an existing
@@ -99,7 +137,15 @@ animals quest after quest.
   --remote-config-url URL where the remote configuration is fetched
   --analytics-url URL     where analytics events are uploaded
   --ads-config FILE       outcomes of the ad stand-in per ad-unit id (JSON)
-  --screenshot FILE --at S  save a picture of the window at S seconds
+  --window WxH            the window's size in pixels (default 1280x720);
+                          F11 toggles fullscreen, F3 a frame-time overlay
+  --vsync on|off          wait for the display between frames (default on)
+  --shadows on|off        the sun's shadows (default on)
+  --ui-scale X            the interface's size, 0.25 to 4 (default 1)
+  --screenshot FILE --at S  save a PNG of the window at S seconds of simulated
+                          time and play on; such a run steps 1/60 s a frame,
+                          as a headless one does, so the picture is the same
+                          every time (a plain window follows the real clock)
   --version               print the version and exit
   --help                  print this text and exit
 )";
@@ -107,6 +153,7 @@ animals quest after quest.
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
+    bool atGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -171,14 +218,34 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--ads-config") {
             if (!value(v)) return std::nullopt;
             cl.platform.adsConfig = v;
-        } else if (a == "--screenshot") {
-            if (!value(cl.screenshot)) return std::nullopt;
-        } else if (a == "--at") {
+        } else if (a == "--window") {
+            if (!value(v) || !ParseWindowSize(v, cl.window, error)) return std::nullopt;
+            if (cl.windowOption.empty()) cl.windowOption = a;
+        } else if (a == "--vsync" || a == "--shadows") {
+            if (!value(v) || !ParseSwitch(a, v, a == "--vsync" ? cl.window.vsync : cl.window.shadows, error))
+                return std::nullopt;
+            if (cl.windowOption.empty()) cl.windowOption = a;
+        } else if (a == "--ui-scale") {
+            double scale = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.screenshotAt) || cl.screenshotAt < 0) {
-                error = "--at needs a number of seconds, not \"" + v + "\"";
+            if (!ParseNumber(v, scale) || scale < kMinUiScale || scale > kMaxUiScale) {
+                error = "--ui-scale needs a number from 0.25 to 4, not \"" + v + "\"";
                 return std::nullopt;
             }
+            cl.uiScale = static_cast<float>(scale);
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+            if (cl.screenshot.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+        } else if (a == "--at") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, cl.screenshotAt) || cl.screenshotAt < 0 || cl.screenshotAt > kMaxSeconds) {
+                error = "--at needs a number of seconds (at most a year), not \"" + v + "\"";
+                return std::nullopt;
+            }
+            atGiven = true;
         } else {
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;
@@ -191,6 +258,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (!cl.screenshot.empty() && cl.headless) {
         error = "--screenshot needs the window; it cannot be combined with --headless";
+        return std::nullopt;
+    }
+    if (!cl.windowOption.empty() && cl.headless) {
+        error = cl.windowOption + " sets up the window; it cannot be combined with --headless";
+        return std::nullopt;
+    }
+    if (atGiven && cl.screenshot.empty()) {
+        error = "--at is the time of a --screenshot; give the file with --screenshot FILE";
+        return std::nullopt;
+    }
+    if (!cl.screenshot.empty() && cl.seconds && cl.screenshotAt > *cl.seconds) {
+        error = "--at " + FormatSeconds(cl.screenshotAt) + " is after the run ends (--seconds " +
+                FormatSeconds(*cl.seconds) + "): the picture would never be taken";
         return std::nullopt;
     }
     return cl;

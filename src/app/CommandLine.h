@@ -7,6 +7,14 @@
 
 namespace fh::app {
 
+// What the window is asked to be; only windowed runs take these.
+struct WindowSettings {
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    bool shadows = true;
+};
+
 struct CommandLine {
     PlatformOptions platform;
     bool headless = false;
@@ -18,6 +26,10 @@ struct CommandLine {
     std::optional<int> level;  // with --scene 4: the level to play (else the first not finished)
     std::string screenshot;
     double screenshotAt = 0;
+    WindowSettings window;
+    std::optional<float> uiScale;  // Screen::set_uiScale
+    // The first window-only option given, so a headless run can refuse it by name.
+    std::string windowOption;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to a message for the user.

@@ -6,12 +6,11 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
-#include "common/SceneNames.h"
-#include "content/SceneRefusal.h"
-#include "content/Scenes.h"
-#include "content/level/LevelScene.h"
-#include "platform/boot/Platform.h"
+#include "app/GameSetup.h"
 #include "platform/core/Version.h"
+#if FARMHAUL_FRONTEND
+#include "app/WindowedRun.h"
+#endif
 
 namespace {
 
@@ -24,51 +23,20 @@ void OnSignal(int sig) {
     std::signal(sig, SIG_DFL);
 }
 
-// The level the run starts in, when it starts in the level scene: the one asked
-// for, or the first not finished. False (with a message) for a level the quest
-// table does not have.
-bool ChooseStartLevel(const fh::app::CommandLine& cl) {
-    if (cl.scene != fh::scenes::kLevel) return true;
-    int count = fh::content::level::LevelCount();
-    if (cl.level && count > 0 && *cl.level >= count) {
-        std::fprintf(stderr, "farmhaul: --level %d: the level scene has %d levels (0 to %d)\n", *cl.level, count,
-                     count - 1);
-        return false;
-    }
-    fh::content::level::ChooseLevel(cl.level);
-    return true;
-}
-
-// A scene that failed its content checks was not started: say so and stop.
-bool SceneRefused() {
-    const auto& refused = fh::content::LastRefusedScene();
-    if (!refused) return false;
-    std::fprintf(stderr, "farmhaul: scene %d \"%s\" was not started: %zu content errors\n", refused->buildIndex,
-                 refused->name.c_str(), refused->errors.size());
-    for (const std::string& e : refused->errors) std::fprintf(stderr, "  %s\n", e.c_str());
-    return true;
-}
-
 int RunHeadless(const fh::app::CommandLine& cl) {
-    auto engine = fh::CreateEngine(cl.platform);
-    fh::content::RegisterScenes(*engine);
-    if (!engine->HasScene(cl.scene)) {
-        std::fprintf(stderr, "farmhaul: --scene %d: this build has no scene with that index\n", cl.scene);
-        return 2;
-    }
-    if (!ChooseStartLevel(cl)) return 2;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    engine->LoadSceneNow(cl.scene);
+    auto engine = fh::app::StartGame(cl, cl.platform);
+    if (!engine) return 2;
     fh::app::Autoplay autoplay;
     const double frame = engine->options().frameTime;
     long long frames = cl.seconds ? static_cast<long long>(*cl.seconds / frame + 0.5) : -1;
-    bool refused = SceneRefused();
+    bool refused = fh::app::SceneRefused();
     for (long long i = 0; !refused && (frames < 0 || i < frames); ++i) {
         if (gStopRequested || engine->quitRequested()) break;
         engine->Step();
         if (cl.autoplay) autoplay.Tick(*engine);
-        refused = SceneRefused();
+        refused = fh::app::SceneRefused();
     }
     engine->Shutdown();  // orderly quit: the store is saved, services drain
     if (refused) return 2;
@@ -94,9 +62,11 @@ int main(int argc, char** argv) {
         std::printf("farmhaul %s\n", fh::kProjectVersion);
         return 0;
     }
-    if (!cl->headless) {
-        std::fputs("farmhaul: this build has no window front-end yet; run it with --headless\n", stderr);
-        return 2;
-    }
-    return RunHeadless(*cl);
+    if (cl->headless) return RunHeadless(*cl);
+#if FARMHAUL_FRONTEND
+    return fh::app::RunWindowed(*cl);
+#else
+    std::fputs("farmhaul: this build has no window front-end; run it with --headless\n", stderr);
+    return 2;
+#endif
 }

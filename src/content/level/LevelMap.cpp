@@ -36,6 +36,11 @@ constexpr float kBigMapDragRange = 600;
 constexpr float kGrassCost = 3;
 // Far props (layers 10..30) are drawn only this near by the game cameras.
 constexpr float kPropDistance = 400;
+// Okabe-Ito colours, told apart with every kind of colour blindness: the route in
+// yellow, the overlay's paths in sky blue (each over its dark outline).
+constexpr Color kRouteColor{0.941f, 0.894f, 0.259f, 1};
+constexpr Color kOverlayColor{0.337f, 0.706f, 0.914f, 1};
+constexpr Color Faded(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 LineRenderer* Line(GameObject* owner, const char* name, int layer, float width, Color color) {
     GameObject* go = owner->transform()->Find(name) ? owner->transform()->Find(name)->gameObject()
@@ -53,8 +58,8 @@ LineRenderer* Line(GameObject* owner, const char* name, int layer, float width, 
 
 mapPathCreator* AddRouteLine(const LevelSceneParts& p) {
     auto* route = p.routeLine->AddComponent<mapPathCreator>();
-    route->lineRenderer = Line(p.routeLine, "MapLine", layers::kMap, 6, {1, 0.85f, 0.1f, 1});
-    route->onRoadLineRenderer = Line(p.routeLine, "RoadLine", layers::kDefault, 1.2f, {1, 0.85f, 0.1f, 0.8f});
+    route->lineRenderer = Line(p.routeLine, "MapLine", layers::kMap, 6, kRouteColor);
+    route->onRoadLineRenderer = Line(p.routeLine, "RoadLine", layers::kDefault, 1.2f, Faded(kRouteColor, 0.8f));
     route->lineOffset = kMapLineOffset;
     route->RoadlineOffset = kRoadLineOffset;
     route->rayCastDistance = kGroundRay;
@@ -64,9 +69,10 @@ mapPathCreator* AddRouteLine(const LevelSceneParts& p) {
 
 void AddOverlay(const LevelSceneParts& p) {
     auto* overlay = p.mapNavigation->AddComponent<MapNavigation>();
-    overlay->lineRenderer = Line(p.mapNavigation, "OverlayMapLine", layers::kMap, 6, {0.2f, 0.6f, 1, 1});
-    overlay->PathLineRenderer = Line(p.mapNavigation, "PlayerLineRenderer", layers::kDefault, 1, {0.2f, 0.6f, 1, 0.8f});
-    overlay->TruckLineRenderer = Line(p.mapNavigation, "TruckLineRenderer", layers::kDefault, 2.5f, {0.2f, 0.6f, 1, 0.8f});
+    overlay->lineRenderer = Line(p.mapNavigation, "OverlayMapLine", layers::kMap, 6, kOverlayColor);
+    overlay->PathLineRenderer = Line(p.mapNavigation, "PlayerLineRenderer", layers::kDefault, 1, Faded(kOverlayColor, 0.8f));
+    overlay->TruckLineRenderer =
+        Line(p.mapNavigation, "TruckLineRenderer", layers::kDefault, 2.5f, Faded(kOverlayColor, 0.8f));
     GameObject* sprite = GameObject::Create("MapActivationSprite", p.mapNavigation->transform());
     overlay->MapActivationSprite = sprite->AddComponent<Image>();
     overlay->MapActivationSprite->set_color({0, 1, 0, 1});

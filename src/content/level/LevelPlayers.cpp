@@ -173,7 +173,7 @@ GameObject* ChaseCamera(Assembly& a, GameObject* parent, std::string name, GameO
     follow->lookAt = true;
     GameObject* lens = onChild ? a.Obj("Lens", rig) : rig;
     lens->set_tag("MainCamera");
-    lens->AddComponent<Camera>();
+    AddWorldCamera(lens);
     return rig;
 }
 

@@ -31,9 +31,14 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    allCameras(out);
+    return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (auto& ref : Enabled())
         if (Camera* c = ref.get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    return out;
 }
 
 void Camera::OnEnable() {

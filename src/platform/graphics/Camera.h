@@ -19,6 +19,8 @@ public:
     static Camera* main();
     // Enabled cameras of active objects, in the order they were enabled.
     static std::vector<Camera*> allCameras();
+    // The same into a list kept by the caller (the front-end asks every frame).
+    static void allCameras(std::vector<Camera*>& out);
 
     void OnEnable() override;
     void OnDisable() override;

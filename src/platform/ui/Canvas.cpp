@@ -20,10 +20,18 @@ std::vector<Ref<Canvas>>& Enabled() {
 
 std::vector<Canvas*> Canvas::allCanvases() {
     std::vector<Canvas*> out;
+    allCanvases(out);
+    return out;
+}
+
+void Canvas::allCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (auto& ref : Enabled())
         if (Canvas* c = ref.get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    // Insertion keeps equal orders as enabled and, unlike a library stable sort,
+    // needs no scratch memory: the list is a handful long and asked for every frame.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && out[k]->sortingOrder < out[k - 1]->sortingOrder; --k) std::swap(out[k], out[k - 1]);
 }
 
 void Canvas::OnEnable() {

@@ -18,6 +18,8 @@ public:
 
     // Enabled canvases of active objects, by sorting order, then in the order enabled.
     static std::vector<Canvas*> allCanvases();
+    // The same into a list kept by the caller (the front-end asks every frame).
+    static void allCanvases(std::vector<Canvas*>& out);
 
     void OnEnable() override;
     void OnDisable() override;
