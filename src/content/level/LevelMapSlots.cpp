@@ -21,21 +21,14 @@ constexpr float kMiniMapHeight = 150;  // above the plane
 constexpr float kMiniMapSize = 60;
 constexpr float kBigMapHeight = 400;
 constexpr float kBigMapSize = -500;  // the big map works with negative sizes (mirrored view)
-// The pictures the map panels' raw images show, by the cameras' names.
-constexpr int kMiniMapPixels = 512;
-constexpr int kBigMapPixelsWide = 1280, kBigMapPixelsHigh = 720;
-constexpr Color kMapBackground{0.16f, 0.24f, 0.2f, 1};
 
-Camera* MapCamera(Assembly& a, GameObject* parent, const char* name, Vector3 at, float size, bool shown, int width,
-                  int height) {
+Camera* MapCamera(Assembly& a, GameObject* parent, const char* name, Vector3 at, float size, bool shown) {
     GameObject* go = a.Obj(name, parent, shown);
     go->transform()->SetPositionAndRotation(at, Quaternion::Euler(90, 0, 0));
     auto* cam = go->AddComponent<Camera>();
     cam->set_orthographic(true);
     cam->set_orthographicSize(size);
     cam->set_cullingMask(1u << kMapLayer);
-    cam->set_backgroundColor(kMapBackground);
-    cam->set_targetTexture(name, width, height);
     return cam;
 }
 
@@ -67,10 +60,8 @@ void BuildMapSlots(Assembly& a) {
     look->set_mesh(Mesh::Quad(kMapWidth, kMapDepth));
     look->set_color({0.35f, 0.55f, 0.3f, 1});
     p.mapPlane = plane;
-    p.miniMapView = MapCamera(a, screen, "miniMapView", kMapCentre + Vector3{0, kMiniMapHeight, 0}, kMiniMapSize, true,
-                              kMiniMapPixels, kMiniMapPixels);
-    p.bigMapView = MapCamera(a, screen, "bigMapView", kMapCentre + Vector3{0, kBigMapHeight, 0}, kBigMapSize, false,
-                             kBigMapPixelsWide, kBigMapPixelsHigh);
+    p.miniMapView = MapCamera(a, screen, "miniMapView", kMapCentre + Vector3{0, kMiniMapHeight, 0}, kMiniMapSize, true);
+    p.bigMapView = MapCamera(a, screen, "bigMapView", kMapCentre + Vector3{0, kBigMapHeight, 0}, kBigMapSize, false);
     p.playerIcon = PlayerIcon();
 
     p.routeLine = a.Obj("RouteLine");

@@ -5,7 +5,6 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Mesh.h"
-#include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -33,14 +32,6 @@ MarkerPlace Assembly::Place(const MarkerAt& marker) const {
 }
 
 MarkerPlace Assembly::AnchorPlace(std::string_view name) const { return Place(MarkerAt{std::string(name), {}, 0}); }
-
-Camera* AddWorldCamera(GameObject* go, float depth) {
-    auto* cam = go->AddComponent<Camera>();
-    cam->set_depth(depth);
-    cam->set_cullingMask(~(1u << kMapLayer));
-    cam->set_backgroundColor(kSkyColor);
-    return cam;
-}
 
 GameObject* Shape(Assembly& a, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color) {
     GameObject* go = a.Obj(std::move(name), parent);

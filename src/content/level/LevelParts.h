@@ -13,7 +13,6 @@
 namespace fh {
 class Behaviour;
 class Button;
-class Camera;
 class Text;
 }  // namespace fh
 
@@ -59,11 +58,6 @@ struct Assembly {
 // A coloured box drawn on a child of `parent`, centred at `centre` in the parent's
 // frame: the procedural look of vehicles, animals and props.
 GameObject* Shape(Assembly& a, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color);
-
-// A camera onto the world: every layer but the map's (the map line lies on the
-// roads, for the map cameras only), the sky behind.
-inline constexpr Color kSkyColor{0.55f, 0.73f, 0.90f, 1.0f};
-Camera* AddWorldCamera(GameObject* go, float depth = 0);
 
 // UI elements.
 Text* AddText(Assembly& a, GameObject* parent, std::string name, std::string text = "");

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "content/level/LevelCameras.h"
 #include "content/level/LevelParts.h"
 #include "level/DriveControls.h"
 #include "level/FollowPlayer.h"
@@ -173,7 +174,7 @@ GameObject* ChaseCamera(Assembly& a, GameObject* parent, std::string name, GameO
     follow->lookAt = true;
     GameObject* lens = onChild ? a.Obj("Lens", rig) : rig;
     lens->set_tag("MainCamera");
-    AddWorldCamera(lens);
+    AddWorldCamera(*lens);
     return rig;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/level/LevelCameras.h"
 #include "content/level/LevelParts.h"
 #include "level/AnimalDropOffPoint.h"
 #include "level/AnimalPickUpPoint.h"
@@ -154,7 +155,7 @@ Vector3 Along(const MarkerPlace& p, Vector3 local) { return p.position + p.rotat
 GameObject* SceneCamera(Assembly& a, GameObject* parent, std::string name, Vector3 at, Vector3 lookAt, float depth) {
     GameObject* go = a.Obj(std::move(name), parent, false);
     go->transform()->SetPositionAndRotation(at, Quaternion::LookRotation(lookAt - at));
-    AddWorldCamera(go, depth);
+    AddWorldCamera(*go, depth);
     return go;
 }
 
@@ -300,11 +301,11 @@ void BuildPenGates(Assembly& a) {
 void BuildStoryRigs(Assembly& a) {
     QuestManager& q = *a.quests;
     GameObject* rig = a.Obj("CutSceneCamera", nullptr, false);
-    AddWorldCamera(rig, kCutsceneCameraDepth);
+    AddWorldCamera(*rig, kCutsceneCameraDepth);
     rig->AddComponent<CameraRig>();
     q.CutSceneCamera = rig;
     GameObject* dialog = a.Obj("CutSceneCameraDailog", nullptr, false);
-    AddWorldCamera(dialog, kCutsceneCameraDepth);
+    AddWorldCamera(*dialog, kCutsceneCameraDepth);
     q.CutSceneCameraDailog = dialog;
     q.TruckDriverDialogSystem = a.Obj("TruckDriverDialogSystem", nullptr, false);
     q.BigTruckDriverDialogSystem = a.Obj("BigTruckDriverDialogSystem", nullptr, false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/SceneNames.h"
+#include "content/startup/ConsentLayout.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -77,6 +78,7 @@ void AddConsentScreen(Scene& scene) {
     consent->PrivacyButton = privacy->gameObject();
     consent->Background = background;
     consent->PrivacyPolicyLink = UserConsentManager::kPrivacyPolicyAddress;
+    LayOutConsentScreen(*canvas);
 }
 
 }  // namespace
