@@ -48,6 +48,24 @@ check "the file given as --data-dir is left as it was" '[ -f "$dir/plain" ] && [
 check "--data-dir in a folder still to be made is accepted" \
   '"$bin" --headless --seconds 0.1 --data-dir "$dir/new/deeper" && [ -f "$dir/new/deeper/prefs.sqlite3" ]'
 
+# The window's options are checked before any window opens; with no display at
+# all the run says to use --headless.
+nowindow() { out=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= timeout 10 "$bin" "$@" 2>&1); [ $? -eq 2 ] && echo "$out" | grep -q -- "$1"; }
+check "--help lists the window's options" '"$bin" --help | grep -q -- "--window WxH" && "$bin" --help | grep -q -- "--shadows"'
+check "--window without a height is refused" 'nowindow --window 800 --data-dir "$dir/w"'
+check "--window smaller than 64 pixels a side is refused" 'nowindow --window 63x600 --data-dir "$dir/w"'
+check "--window of letters is refused" 'nowindow --window axb --data-dir "$dir/w"'
+check "--vsync other than on or off is refused" 'nowindow --vsync maybe --data-dir "$dir/w"'
+check "--shadows other than on or off is refused" 'nowindow --shadows yes --data-dir "$dir/w"'
+check "--ui-scale above 4 is refused" 'nowindow --ui-scale 4.5 --data-dir "$dir/w"'
+check "--at without --screenshot is refused" 'nowindow --at 2 --data-dir "$dir/w"'
+check "--at after the run ends is refused" 'nowindow --at 5 --screenshot "$dir/x.png" --seconds 1 --data-dir "$dir/w"'
+check "--window with --headless is refused" 'refused --window 800x600 --seconds 1 --data-dir "$dir/w"'
+check "--ui-scale is taken by a headless run" '"$bin" --headless --ui-scale 2 --seconds 0.1 --data-dir "$dir/ui"'
+check "without a display the window run exits 2 and names --headless" \
+  'out=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= timeout 20 "$bin" --seconds 1 --data-dir "$dir/w" 2>&1); [ $? -eq 2 ] && echo "$out" | grep -q -- "--headless"'
+check "nothing was saved by a refused window run" '[ ! -e "$dir/w" ]'
+
 # SIGTERM goes through the orderly quit: exit 0 with the store saved.
 "$bin" --headless --data-dir "$dir/term" >/dev/null 2>&1 &
 pid=$!
