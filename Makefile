@@ -5,7 +5,7 @@
 # make check-quests           the built-in player through every quest; fails on a stuck one
 PRESET ?= dev
 BUILD  := build/$(PRESET)
-ARGS   ?= --headless --seconds 10
+ARGS   ?=
 SECONDS ?= 60
 TRIALS ?= 200
 

@@ -41,9 +41,10 @@ void DrawBatches::Clear() {
     transparent_.clear();
 }
 
-void DrawBatches::Add(const void* mesh, const Instance& instance, float distance) {
+void DrawBatches::Add(const void* mesh, const Instance& instance, float distance, float nearest) {
     bool see = instance.color[3] < 0.999f;
-    items_.push_back({mesh, MaterialKey(instance.color), distance, static_cast<uint32_t>(items_.size()), see, instance});
+    items_.push_back(
+        {mesh, MaterialKey(instance.color), distance, nearest, static_cast<uint32_t>(items_.size()), see, instance});
 }
 
 void DrawBatches::Build() {
@@ -70,11 +71,18 @@ void DrawBatches::Build() {
         if (i > runStart) Emit(items_[runStart].transparent ? transparent_ : opaque_, runStart, i);
         runStart = i;
     }
+    // Insertion: the calls are few, and a library sort might want scratch memory.
+    for (size_t i = 1; i < opaque_.size(); ++i)
+        for (size_t k = i; k > 0 && opaque_[k].nearest < opaque_[k - 1].nearest; --k) std::swap(opaque_[k], opaque_[k - 1]);
 }
 
 void DrawBatches::Emit(std::vector<Batch>& out, size_t from, size_t to) {
-    Batch b{items_[from].mesh, static_cast<uint32_t>(instances_.size()), static_cast<uint32_t>(to - from)};
-    for (size_t i = from; i < to; ++i) instances_.push_back(items_[i].instance);
+    Batch b{items_[from].mesh, static_cast<uint32_t>(instances_.size()), static_cast<uint32_t>(to - from),
+            items_[from].nearest};
+    for (size_t i = from; i < to; ++i) {
+        instances_.push_back(items_[i].instance);
+        b.nearest = std::min(b.nearest, items_[i].nearest);
+    }
     out.push_back(b);
 }
 

@@ -21,17 +21,21 @@ struct Batch {
     const void* mesh = nullptr;
     uint32_t first = 0;
     uint32_t count = 0;
+    float nearest = 0;  // the nearest its instances come to the eye
 };
 
 // The drawings of one view, grouped so each mesh is one instanced draw call:
 // opaque ones by mesh (and within it by material, so equal looks stay together),
-// see-through ones from far to near (their blending needs that order), where a
-// run of the same mesh still shares a call. Every vector is kept between frames.
+// the calls nearest first so hidden surfaces fail the depth test before they are
+// shaded; see-through ones from far to near (their blending needs that order),
+// where a run of the same mesh still shares a call. Every vector is kept between
+// frames.
 class DrawBatches {
 public:
     void Clear();
-    // `mesh` is whatever the drawing side knows a mesh by; `distance` from the eye.
-    void Add(const void* mesh, const Instance& instance, float distance);
+    // `mesh` is whatever the drawing side knows a mesh by; `distance` from the eye
+    // to its middle, `nearest` to its nearest side.
+    void Add(const void* mesh, const Instance& instance, float distance, float nearest);
     // Sorts and groups what was added since Clear.
     void Build();
 
@@ -45,6 +49,7 @@ private:
         const void* mesh;
         uint64_t material;
         float distance;
+        float nearest;
         uint32_t order;
         bool transparent;
         Instance instance;

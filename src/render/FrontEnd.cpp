@@ -74,6 +74,12 @@ void FrontEnd::Close() {
     window_.Close();
 }
 
+void FrontEnd::set_shadows(bool on) {
+    if (scene_) scene_->set_shadows(on);
+}
+
+bool FrontEnd::shadows() const { return scene_ && scene_->shadows(); }
+
 size_t FrontEnd::meshesOnGpu() const { return meshes_ ? meshes_->size() : 0; }
 
 bool FrontEnd::HandleEvent(const SDL_Event& e, bool usedByInput) {

@@ -72,6 +72,9 @@ public:
     const FrameStats& stats() const { return stats_; }
     // CPU time of the last Draw (the submission, not the GPU's work).
     double drawMilliseconds() const { return drawMs_; }
+    // The sun's shadow, on or off.
+    void set_shadows(bool on);
+    bool shadows() const;
     bool overlayShown() const { return overlay_; }
     void set_overlayShown(bool on) { overlay_ = on; }
     Window& window() { return window_; }

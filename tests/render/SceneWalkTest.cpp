@@ -47,7 +47,7 @@ TEST_F(SceneWalkTest, FindsWhatIsShownAndSkipsHiddenDisabledAndEmpty) {
         walk.Collect(engine());
         batches.Clear();
         for (const Renderer* r : walk.renderers())
-            batches.Add(r->mesh().get(), Instance::Of(Mat4::World(*r->transform()), r->color()), 1);
+            batches.Add(r->mesh().get(), Instance::Of(Mat4::World(*r->transform()), r->color()), 1, 1);
         batches.Build();
     };
     frame();

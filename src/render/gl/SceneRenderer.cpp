@@ -70,6 +70,12 @@ bool SceneRenderer::Init(bool shadows, std::string& error) {
     return !shadows_ || MakeShadowMap(error);
 }
 
+void SceneRenderer::set_shadows(bool on) {
+    std::string ignored;
+    shadows_ = on;
+    if (on && !shadowTex_) MakeShadowMap(ignored);
+}
+
 bool SceneRenderer::MakeShadowMap(std::string& error) {
     const int size = sun_.shadowMapSize;
     glGenTextures(1, &shadowTex_);
@@ -159,7 +165,7 @@ void SceneRenderer::RenderShadows(const Camera* focus, FrameStats& stats) {
     Frustum box(lightViewProj_);
     batches_.Clear();
     for (const Prepared& p : prepared_)
-        if (p.casts && box.Intersects(p.centre, p.radius)) batches_.Add(p.mesh, p.instance, 0);
+        if (p.casts && box.Intersects(p.centre, p.radius)) batches_.Add(p.mesh, p.instance, 0, 0);
     batches_.Build();
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -194,12 +200,13 @@ void SceneRenderer::RenderCamera(const Camera& camera, const SceneWalk& walk, in
     const Vector3 eye = Eye(camera), forward = Forward(camera);
     batches_.Clear();
     for (const Prepared& p : prepared_) {
-        float distance = Vector3::Distance(p.centre, eye);
+        const float distance = Vector3::Distance(p.centre, eye);
+        const float nearest = std::max(0.0f, distance - p.radius);
         // Layer distances count to the nearest side of the object, so a large one
         // whose middle is far still shows where it comes close.
-        if (!camera.Draws(p.layer, std::max(0.0f, distance - p.radius))) continue;
+        if (!camera.Draws(p.layer, nearest)) continue;
         if (!frustum.Intersects(p.centre, p.radius)) continue;
-        batches_.Add(p.mesh, p.instance, distance);
+        batches_.Add(p.mesh, p.instance, distance, nearest);
     }
     batches_.Build();
 

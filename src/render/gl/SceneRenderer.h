@@ -23,9 +23,11 @@ namespace fh::render::gl {
 // The one sun of the world and its shadow.
 struct Sunlight {
     Vector3 toSun = Vector3{-0.42f, 0.82f, -0.38f}.normalized();
-    Vector3 color{0.78f, 0.74f, 0.66f};
-    Vector3 skyAmbient{0.50f, 0.54f, 0.62f};
-    Vector3 groundAmbient{0.36f, 0.34f, 0.31f};
+    // Soft: the chase cameras mostly see the vehicles' backs, which face away
+    // from the sun as often as not, and must still read.
+    Vector3 color{0.64f, 0.60f, 0.53f};
+    Vector3 skyAmbient{0.55f, 0.58f, 0.65f};
+    Vector3 groundAmbient{0.43f, 0.41f, 0.37f};
     // The shadowed box around the focus of the view: half its width, and the map's texels.
     float shadowHalfSize = 70.0f;
     float shadowDepth = 300.0f;
@@ -44,6 +46,8 @@ public:
 
     bool Init(bool shadows, std::string& error);
     bool shadows() const { return shadows_; }
+    // Turns the sun's shadow on (making its map when first needed) or off.
+    void set_shadows(bool on);
     const Sunlight& sun() const { return sun_; }
 
     // Placement, GPU mesh and bounds of every renderer of the frame, once for all cameras.
