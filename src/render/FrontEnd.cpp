@@ -219,21 +219,26 @@ void FrontEnd::AddAds(Engine& engine) {
     const float h = static_cast<float>(height_);
     const float scale = std::max(1.0f, h / 720.0f);
     const int text = static_cast<int>(std::lround(16 * scale));
-    for (const ShownAd& ad : ads->OnScreen()) {
-        if (ad.fullScreen) continue;
+    ads->OnScreen(ads_);
+    const ShownAd* full = nullptr;
+    for (const ShownAd& ad : ads_) {
+        if (ad.fullScreen) {
+            full = &ad;
+            continue;
+        }
         // Ad rectangles count rows from the top of the screen.
         Rect r{static_cast<float>(ad.rect.x), h - static_cast<float>(ad.rect.y + ad.rect.height),
                static_cast<float>(ad.rect.width), static_cast<float>(ad.rect.height)};
         ui_.AddShape(r, {0.96f, 0.93f, 0.82f, 1}, SpriteShape::Square, 0);
         ui_.AddText("Ad", r, TextAnchor::MiddleCenter, {0.2f, 0.2f, 0.2f, 1}, text, true, fonts_);
     }
-    auto full = ads->FullScreenAd();
     if (!full) return;
     Rect screen{0, 0, static_cast<float>(width_), h};
     ui_.AddShape(screen, {0.05f, 0.06f, 0.08f, 0.96f}, SpriteShape::Square, 0);
     char line[96];
     double left = std::max(0.0, full->watchSeconds - full->shownFor);
-    std::snprintf(line, sizeof line, "%s ad - %.0f s", std::string(AdFormatName(full->format)).c_str(), std::ceil(left));
+    std::snprintf(line, sizeof line, "%.*s ad - %.0f s", static_cast<int>(AdFormatName(full->format).size()),
+                  AdFormatName(full->format).data(), std::ceil(left));
     ui_.AddText(line, screen, TextAnchor::MiddleCenter, {1, 1, 1, 1}, static_cast<int>(std::lround(28 * scale)), true,
                 fonts_);
 }

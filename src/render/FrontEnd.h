@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/ads/AdTypes.h"
 #include "render/FrameStats.h"
 #include "render/Picture.h"
 #include "render/SceneWalk.h"
@@ -103,6 +104,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
     std::vector<UiElement> elements_;
+    std::vector<ShownAd> ads_;
     std::set<std::string> noted_;
     FrameStats stats_;
     int width_ = 0, height_ = 0;

@@ -15,6 +15,7 @@ namespace fh {
 namespace {
 
 TEST(ConsentScreenshot, TheMessageAndTheAcceptButtonAreDrawnInTheirRectangles) {
+    ASSERT_FALSE(test::GameProgram().empty()) << "FARMHAUL_BIN names the game program (CTest sets it)";
     test::TempDir dir;
     const auto shot = dir.path() / "consent.png";
     auto run = test::RunGame({"--window", "1280x720", "--screenshot", shot.string(), "--at", "0.5", "--seconds", "1",

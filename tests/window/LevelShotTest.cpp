@@ -41,6 +41,7 @@ float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
 }
 
 TEST(LevelScreenshot, RouteLinePixelsLieWhereTheRoutesCornersProject) {
+    ASSERT_FALSE(test::GameProgram().empty()) << "FARMHAUL_BIN names the game program (CTest sets it)";
     test::TempDir dir;
     const auto shot = dir.path() / "level.png";
     auto run = test::RunGame({"--scene", "4", "--window", "1280x720", "--screenshot", shot.string(), "--at", "1",

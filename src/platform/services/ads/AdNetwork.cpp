@@ -47,18 +47,42 @@ void AdNetwork::SetRequestConfiguration(RequestConfiguration configuration) {
 
 std::vector<ShownAd> AdNetwork::OnScreen() const {
     std::vector<ShownAd> shown;
+    OnScreen(shown);
+    return shown;
+}
+
+void AdNetwork::OnScreen(std::vector<ShownAd>& out) const {
+    size_t count = 0;
+    auto next = [&]() -> ShownAd& {
+        if (count == out.size()) out.emplace_back();
+        ShownAd& ad = out[count++];
+        ad.fullScreen = false;
+        ad.shownFor = ad.watchSeconds = 0;
+        ad.rewarded = ad.rewardEarned = false;
+        return ad;
+    };
     for (auto& weak : banners_) {
         auto banner = weak.lock();
         if (!banner || !banner->visible()) continue;
-        ShownAd ad;
+        ShownAd& ad = next();
         ad.id = banner->id();
         ad.format = AdFormat::Banner;
         ad.adUnitId = banner->adUnitId();
         ad.rect = banner->size().Place(banner->position(), config_.screenWidth, config_.screenHeight);
-        shown.push_back(std::move(ad));
     }
-    if (auto full = FullScreenAd()) shown.push_back(std::move(*full));
-    return shown;
+    if (fullScreen_) {
+        ShownAd& ad = next();
+        ad.id = fullScreen_->id;
+        ad.format = fullScreen_->show.format;
+        ad.adUnitId = fullScreen_->show.adUnitId;
+        ad.fullScreen = true;
+        ad.rect = {0, 0, config_.screenWidth, config_.screenHeight};
+        ad.shownFor = now() - fullScreen_->shownAt;
+        ad.watchSeconds = fullScreen_->show.watchSeconds;
+        ad.rewarded = fullScreen_->show.rewarded;
+        ad.rewardEarned = fullScreen_->rewardEarned;
+    }
+    out.resize(count);
 }
 
 std::optional<ShownAd> AdNetwork::FullScreenAd() const {

@@ -58,6 +58,9 @@ public:
 
     // What is on screen (visible banners, then the full-screen ad), for the front-end.
     std::vector<ShownAd> OnScreen() const;
+    // The same into a list kept by the caller, its entries reused (the front-end
+    // asks every frame).
+    void OnScreen(std::vector<ShownAd>& out) const;
     std::optional<ShownAd> FullScreenAd() const;
     // The user closed the full-screen ad `shownId`; its closed event comes next frame.
     bool Close(std::uint64_t shownId);
