@@ -153,7 +153,7 @@ void FrontEnd::Draw(Engine& engine) {
     meshes_->uploads = 0;
     SyncSize(engine);
     walk_.Collect(engine);
-    DrawCameras(engine);
+    DrawCameras();
     DrawInterface(engine);
     stats_.uploads = meshes_->uploads;
     if (frame_ % kSweepEvery == 0) {
@@ -164,8 +164,7 @@ void FrontEnd::Draw(Engine& engine) {
     drawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void FrontEnd::DrawCameras(Engine& engine) {
-    (void)engine;
+void FrontEnd::DrawCameras() {
     Camera::allCameras(cameras_);
     // By depth, equal depths as they were enabled; insertion needs no scratch memory.
     for (size_t i = 1; i < cameras_.size(); ++i)
@@ -249,12 +248,12 @@ void FrontEnd::AddOverlay() {
     if (overlayText_.empty() || clock_ - overlayAt_ >= kOverlayRefresh) {
         overlayAt_ = clock_;
         char line[160];
-        std::snprintf(line, sizeof line, "%.1f ms  %.0f fps  |  draw %.2f ms  |  %d draw calls  %lld triangles",
+        std::snprintf(line, sizeof line, "frame %.1f ms (%.0f fps)  |  submit %.2f ms  |  %d draw calls  |  %lld triangles",
                       frameMs_, frameMs_ > 0 ? 1000.0 / frameMs_ : 0.0, drawMs_, stats_.drawCalls,
                       static_cast<long long>(stats_.triangles));
         overlayText_.assign(line);
     }
-    Rect box{8, static_cast<float>(height_) - 8 - 28, 560, 28};
+    Rect box{8, static_cast<float>(height_) - 8 - 28, 620, 28};
     ui_.AddShape(box, {0, 0, 0, 0.6f}, SpriteShape::Rounded, 6);
     ui_.AddText(overlayText_, {box.x + 10, box.y, box.width - 20, box.height}, TextAnchor::MiddleLeft,
                 {1, 1, 1, 1}, kOverlayText, false, fonts_);

@@ -85,7 +85,7 @@ public:
     size_t fontAtlases() const { return fonts_.atlasCount(); }
 
 private:
-    void DrawCameras(Engine& engine);
+    void DrawCameras();
     void DrawInterface(Engine& engine);
     void AddAds(Engine& engine);
     void AddOverlay();
