@@ -18,6 +18,10 @@ struct CommandLine {
     std::optional<int> level;  // with --scene 4: the level to play (else the first not finished)
     std::string screenshot;
     double screenshotAt = 0;
+    std::string record;  // --record FILE: the run is written there
+    std::string replay;  // --replay FILE: a recorded run is played back
+    bool seedGiven = false;
+    bool sceneGiven = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to a message for the user.

@@ -1,11 +1,13 @@
 // farmhaul: command line, then a windowed or headless run of the game.
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/RunRecording.h"
 #include "common/SceneNames.h"
 #include "content/SceneRefusal.h"
 #include "content/Scenes.h"
@@ -49,11 +51,22 @@ bool SceneRefused() {
     return true;
 }
 
-int RunHeadless(const fh::app::CommandLine& cl) {
+int RunHeadless(fh::app::CommandLine cl) {
+    fh::app::RunRecording run;
+    std::string error;
+    if (!run.Prepare(cl, error)) {
+        std::fprintf(stderr, "farmhaul: %s\n", error.c_str());
+        return 2;
+    }
     auto engine = fh::CreateEngine(cl.platform);
     fh::content::RegisterScenes(*engine);
     if (!engine->HasScene(cl.scene)) {
         std::fprintf(stderr, "farmhaul: --scene %d: this build has no scene with that index\n", cl.scene);
+        return 2;
+    }
+    // Before the level is chosen: the choice reads the store a replay restores.
+    if (!run.Start(*engine, error)) {
+        std::fprintf(stderr, "farmhaul: %s\n", error.c_str());
         return 2;
     }
     if (!ChooseStartLevel(cl)) return 2;
@@ -64,14 +77,31 @@ int RunHeadless(const fh::app::CommandLine& cl) {
     const double frame = engine->options().frameTime;
     long long frames = cl.seconds ? static_cast<long long>(*cl.seconds / frame + 0.5) : -1;
     bool refused = SceneRefused();
-    for (long long i = 0; !refused && (frames < 0 || i < frames); ++i) {
-        if (gStopRequested || engine->quitRequested()) break;
-        engine->Step();
+    bool stoppedByUser = false;
+    long long i = 0;
+    for (; !refused && (frames < 0 || i < frames); ++i) {
+        if (gStopRequested) {
+            stoppedByUser = true;
+            break;
+        }
+        if (engine->quitRequested()) break;
+        std::optional<double> dt = run.BeforeFrame(frame);
+        if (!dt) break;
+        // A replay runs at the recorded steps; pacing against the real clock only
+        // matters to work out in the real world, and the replay says when it is done.
+        if (run.replaying())
+            engine->Step(*dt);
+        else
+            engine->Step();
+        if (!run.AfterFrame()) break;
         if (cl.autoplay) autoplay.Tick(*engine);
         refused = SceneRefused();
     }
+    if (frames >= 0 && i >= frames) stoppedByUser = true;  // --seconds ended it
+    const int status = run.Finish(stoppedByUser);
     engine->Shutdown();  // orderly quit: the store is saved, services drain
     if (refused) return 2;
+    if (status != 0) return status;
     // A quest the built-in player could not finish fails the run (after a clean quit).
     return cl.autoplay && autoplay.stuckQuests() > 0 ? 3 : 0;
 }

@@ -46,8 +46,12 @@ std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options) {
     AnalyticsOptions analytics;
     analytics.uploadUrl = options.analyticsUrl;
     engine->AddService(std::make_unique<Analytics>(*engine, analytics));
-    engine->AddService(std::make_unique<AdNetwork>(
-        *engine, options.adsConfig.empty() ? AdNetworkConfig{} : AdNetworkConfig::Load(options.adsConfig, engine->log())));
+    AdNetworkConfig ads;
+    if (options.adsConfigText)
+        ads = AdNetworkConfig::Parse(*options.adsConfigText, engine->log());
+    else if (!options.adsConfig.empty())
+        ads = AdNetworkConfig::Load(options.adsConfig, engine->log());
+    engine->AddService(std::make_unique<AdNetwork>(*engine, std::move(ads)));
     return engine;
 }
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct PlatformOptions {
     std::string remoteConfigUrl;
     std::string analyticsUrl;
     std::filesystem::path adsConfig;
+    // The ad outcomes as text, in place of the file (a recorded run brings its own).
+    std::optional<std::string> adsConfigText;
     std::vector<std::string> trace;  // categories for --trace
     // Runs on the new engine's logger before any service starts (tests capture here).
     std::function<void(Logger&)> setupLog;

@@ -24,6 +24,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // "A", "Alpha1", "LeftShift", ...; "None" for codes outside the enum.
 std::string_view KeyName(KeyCode key);
+// The key of a KeyName; KeyCode::Count for a name that is none of them.
+KeyCode KeyFromName(std::string_view name);
 
 struct Touch {
     int fingerId = 0;

@@ -23,6 +23,8 @@ namespace fh {
 // transaction, at Save(), at scene switches and at orderly quit.
 class Prefs : public EngineService {
 public:
+    using Value = std::variant<int, float, std::string>;
+
     explicit Prefs(std::filesystem::path file);
     ~Prefs() override;
     Prefs(const Prefs&) = delete;
@@ -46,6 +48,8 @@ public:
     // start, and the values of this run last for this run only.
     bool writable() const { return writable_; }
     bool empty() const { return values_.empty(); }
+    // Every key and its value, as reads see them (saved or not).
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
     // True when the open file is in WAL mode and every commit is synced to the disk.
     bool durable() const;
 
@@ -59,8 +63,6 @@ public:
     void Shutdown() override;
 
 private:
-    using Value = std::variant<int, float, std::string>;
-
     enum class OpenResult { Ok, CannotOpen, Damaged };
     bool Open();
     OpenResult OpenAndCheck(std::string* why);
