@@ -80,16 +80,9 @@ bool RunReplayer::RestoreStore(std::string& error) {
     if (!prefs) return true;
     const auto& recorded = start().store;
     if (prefs->empty()) {
-        for (const auto& [key, value] : recorded) {
-            if (const int* i = std::get_if<int>(&value))
-                prefs->SetInt(key, *i);
-            else if (const float* f = std::get_if<float>(&value))
-                prefs->SetFloat(key, *f);
-            else
-                prefs->SetString(key, std::get<std::string>(value));
-        }
-        if (!recorded.empty()) prefs->Save();
-        return true;
+        if (recorded.empty() || prefs->Restore(recorded)) return true;
+        error = "the store " + prefs->file().string() + " cannot be written";
+        return false;
     }
     const auto& held = prefs->values();
     auto it = held.begin();

@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/core/EngineService.h"
 
@@ -41,6 +43,10 @@ public:
     // Writes every change since the last save in one transaction; false when the
     // file could not be written (the changes stay pending for the next save).
     bool Save();
+    // Makes `values` the whole store and writes it at once, without a trace line: a
+    // replay starts from the store its recording started from, before its run has
+    // written anything. False when the file could not be written.
+    bool Restore(const std::vector<std::pair<std::string, Value>>& values);
 
     bool pending() const { return cleared_ || !dirty_.empty(); }
     const std::filesystem::path& file() const { return file_; }
