@@ -83,11 +83,9 @@ bool RunRecording::Prepare(CommandLine& cl, std::string& error) {
         cl.platform.adsConfigText = text;
         adsConfig_ = std::move(text);
     }
+    settings_ = cl;
     recorder_.emplace();
-    if (recorder_->Open(file_, error)) {
-        settings_ = cl;
-        return true;
-    }
+    if (recorder_->Open(file_, error)) return true;
     error = "--record " + file_.string() + ": " + error;
     recorder_.reset();
     return false;

@@ -42,7 +42,11 @@ void RunRecorder::Start(Engine& engine, RecordingHeader header, Probe probe, std
     UseRunClock(engine, start.clockMs);
     if (input) input->set_feedObserver(this);
     engine.set_sceneLoadGate(this);
-    engine.log().SetObserver([this](const LogRecord& r) { Observe(r); });
+    // Workers' lines never reach the recorder: it is the main thread's, and may be gone
+    // by the time a worker's line comes.
+    engine.log().SetObserver([this, main = mainThread_](const LogRecord& r) {
+        if (std::this_thread::get_id() == main) Observe(r);
+    });
 }
 
 void RunRecorder::Unhook() {
@@ -63,10 +67,9 @@ void RunRecorder::Fed() {
 }
 
 // The game's own lines come again in the replay; only a driver's, written between
-// frames on the main thread and not while it feeds the input, must be kept.
+// frames (on the main thread) and not while it feeds the input, must be kept.
 void RunRecorder::Observe(const LogRecord& record) {
-    if (!between_ || feeding_ > 0 || std::this_thread::get_id() != mainThread_) return;
-    if (!engine_ || engine_->inGameCode()) return;
+    if (!between_ || feeding_ > 0 || !engine_ || engine_->inGameCode()) return;
     frame_.before.emplace_back(RecordedNote{record.level, record.category, record.text});
 }
 
