@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -109,7 +110,8 @@ protected:
                 controls.push_back({go->HierarchyPath(), *r});
             }
             if (go->GetComponent<Text>()) {
-                EXPECT_TRUE(r->width > 0 && r->height > 0) << where << ": text " << go->HierarchyPath() << " has no room";
+                EXPECT_TRUE(r->width > 0 && r->height > 0)
+                    << where << ": text " << go->HierarchyPath() << " has no room";
                 EXPECT_TRUE(Inside(*r, size)) << where << ": text " << go->HierarchyPath() << " leaves the screen";
             }
         }
@@ -188,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SceneCase{"splash", scenes::kSplash, 1, {Panel{"splash", "Canvas", {}, 0}}},
                       SceneCase{"intro", scenes::kIntro, 0, {Panel{"intro", "Canvas", {}, 0}}},
                       SceneCase{"menu", scenes::kMenu, 1,
-                                {Panel{"menu", "Canvas", {}, 1}, Panel{"menuLoader", "Canvas/Loader", {"Canvas/Loader"}, 0}}},
+                                {Panel{"menu", "Canvas", {}, 1},
+                                 Panel{"menuLoader", "Canvas/Loader", {"Canvas/Loader"}, 0}}},
                       // Long enough for the first quest to hand over its truck and its controls.
                       SceneCase{"level", scenes::kLevel, 30, LevelPanels()}),
     [](const auto& info) { return std::string(info.param.name); });

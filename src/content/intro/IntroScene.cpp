@@ -14,7 +14,7 @@ namespace fh::content {
 void BuildIntroScene(Scene& scene) {
     GameObject* canvas = ui::AddCanvas(scene);
     ui::AddImage(canvas, "Background", ui::Fill(), ui::kPanel);
-    ui::AddText(canvas, "Note", "Intro cutscene: not built yet", ui::Centre({0, 40}, {680, 80}), ui::kTitle);
+    ui::AddText(canvas, "Note", "Intro cutscene: not built yet", ui::Centre({0, 40}, {680, 80}), ui::kHeading);
     Image* bar = ui::AddBar(canvas, "LoadingBar", ui::Centre({0, -60}, {560, 24}), ui::kGold);
     Loading* loader = scene.CreateGameObject("Loader")->AddComponent<Loading>();
     loader->DefaultSceneIndex = scenes::kMenu;

@@ -66,10 +66,11 @@ void BuildRescueMeters(Assembly& a, GameObject* hud) {
     const ui::Box meter = Centre({0, 120}, {480, 96});
     g.RescueMeter = ui::AddImage(hud, "RescueMeter", meter, ui::kPanel, false)->gameObject();
     ui::AddText(g.RescueMeter.get(), "Label", "Loading the animals", At({0.5f, 1}, {0, -8}, {460, 36}), ui::kBody);
-    g.RescueMeterFill = ui::AddBar(g.RescueMeter.get(), "RescueMeterFill", At({0.5f, 0}, {0, 14}, {440, 30}), ui::kMeter);
+    const ui::Box bar = At({0.5f, 0}, {0, 14}, {440, 30});
+    g.RescueMeterFill = ui::AddBar(g.RescueMeter.get(), "RescueMeterFill", bar, ui::kMeter);
     g.RescueMeterM = ui::AddImage(hud, "RescueMeterM", meter, ui::kPanel, false)->gameObject();
     ui::AddText(g.RescueMeterM.get(), "Label", "Unloading the animals", At({0.5f, 1}, {0, -8}, {460, 36}), ui::kBody);
-    ui::AddBar(g.RescueMeterM.get(), "RescueMeterMFill", At({0.5f, 0}, {0, 14}, {440, 30}), ui::kMeter);
+    ui::AddBar(g.RescueMeterM.get(), "RescueMeterMFill", bar, ui::kMeter);
 }
 
 // The wallet and the toggles at the top left, pause and the video prize at the top right.
@@ -86,7 +87,7 @@ void BuildHudItems(Assembly& a, GameObject* hud) {
                        At({1, 1}, {-kEdge - 120, -kEdge}, {140, 60}), ui::Look::Go),
          &g, "OnClickRewardedVideo");
     auto* gui = items->AddComponent<GameplayGUI>();
-    const ui::Box under{{0, 1}, {0, 1}, {0, 1}, {kEdge, -148}, {346, 32}};
+    const ui::Box under{{0, 1}, {0, 1}, {0, 1}, {kEdge, -148}, {364, 32}};
     gui->radiobutton = ui::AddElement(items, "radiobutton", under);
     gui->channell =
         ui::AddText(gui->radiobutton.get(), "channell", "Farm FM", Fill(), {20, ui::kGold, TextAnchor::MiddleLeft})
@@ -98,8 +99,8 @@ void BuildHudItems(Assembly& a, GameObject* hud) {
                                 {"DoorToggle", "Doors", "DoorON"}};
     for (int i = 0; i < 3; ++i) {
         Button* b = ui::AddButton(items, toggles[i][0], toggles[i][1],
-                                  At({0, 1}, {kEdge + 118.0f * static_cast<float>(i), -92}, {110, 48}),
-                                  ui::Look::Secondary, 22);
+                                  At({0, 1}, {kEdge + 124.0f * static_cast<float>(i), -92}, {116, 48}),
+                                  ui::Look::Secondary, 20);
         Bind(a, b, gui, toggles[i][2]);
     }
 }
@@ -241,8 +242,8 @@ void BuildStoryScreens(Assembly& a) {
     QuestManager& q = *a.quests;
     const ui::Box low = At({0.5f, 0}, {0, 40}, {640, 150});
     q.CharacterDialogBox = ui::AddImage(a.canvas, "CharacterDialogBox", low, ui::kPanel, false)->gameObject();
-    q.CharacterDialogText =
-        ui::AddText(q.CharacterDialogBox.get(), "CharacterDialogText", "", Fill(16), {26, ui::kText, TextAnchor::MiddleLeft});
+    q.CharacterDialogText = ui::AddText(q.CharacterDialogBox.get(), "CharacterDialogText", "", Fill(16),
+                                        {26, ui::kText, TextAnchor::MiddleLeft});
     q.CharacterDialogBoxContinueButton = ui::AddElement(q.CharacterDialogBox.get(), "CharacterDialogBoxContinueButton",
                                                         At({1, 0}, {-12, 12}, {160, 44}), false);
     q.CutsceneSubtitleBox = ui::AddImage(a.canvas, "CutsceneSubtitleBox", At({0.5f, 0}, {0, 40}, {640, 90}),
@@ -253,7 +254,8 @@ void BuildStoryScreens(Assembly& a) {
     q.PhoneScreen = ui::AddImage(a.canvas, "PhoneScreen", Centre({}, {340, 560}), {0.05f, 0.05f, 0.07f, 1}, false)
                         ->gameObject();
     q.CallScreen = ui::AddImage(q.PhoneScreen.get(), "CallScreen", Fill(14), ui::kPanel)->gameObject();
-    ui::AddText(q.CallScreen.get(), "Caller", "Incoming call...", At({0.5f, 1}, {0, -60}, {300, 50}), ui::kHeading);
+    ui::AddText(q.CallScreen.get(), "Caller", "Incoming call...", At({0.5f, 1}, {0, -60}, {300, 50}),
+                {26, ui::kGold});
     q.DialogueScreen = ui::AddImage(q.PhoneScreen.get(), "DialogueScreen", Fill(14), ui::kPanel, false)->gameObject();
     q.QuestDialogText = ui::AddText(q.DialogueScreen.get(), "QuestDialogText", "", Fill(16), {24});
     q.JobScreen = ui::AddImage(q.PhoneScreen.get(), "JobScreen", Fill(14), ui::kPanel, false)->gameObject();
@@ -294,10 +296,11 @@ void BuildWindows(Assembly& a) {
     BuildPauseWindow(a);
     GameObject* added =
         MessageWindow(a.canvas, "RewardedCoinsAddedWindow", std::to_string(kRewardedVideoCoins) + " coins added");
-    Bind(a, ui::AddButton(added, "CloseButton", "OK", Centre({0, -70}, {200, 70})), &g, "CloseRewardedCoinsAddedWindow");
+    const ui::Box ok = Centre({0, -70}, {200, 70});
+    Bind(a, ui::AddButton(added, "CloseButton", "OK", ok), &g, "CloseRewardedCoinsAddedWindow");
     g.RewardedCoinsAddedWindow = added;
     GameObject* none = MessageWindow(a.canvas, "RewardedVideoNotAvailableWindow", "No video right now");
-    Bind(a, ui::AddButton(none, "CloseButton", "OK", Centre({0, -70}, {200, 70})), &g, "CloseRewardedNotAvailableWindow");
+    Bind(a, ui::AddButton(none, "CloseButton", "OK", ok), &g, "CloseRewardedNotAvailableWindow");
     g.RewardedVideoNotAvailableWindow = none;
     g.RewardedVideoCoins = kRewardedVideoCoins;
     GameObject* secret = MessageWindow(a.canvas, "SecretModePromptWindow", "Stunt mode is open!");
@@ -334,8 +337,10 @@ void BuildMapPanels(Assembly& a) {
     buttons->AddComponent<CanvasGroup>()->set_ignoreParentGroups(true);
     a.parts.closeMapButton =
         ui::AddButton(buttons, "CloseMapButton", "Close", At({1, 1}, {-kEdge, -kEdge}, {130, 64}), ui::Look::Secondary);
-    a.parts.zoomInButton = ui::AddButton(buttons, "ZoomInButton", "+", At({1, 0}, {-kEdge, 112}, {80, 76}), ui::Look::Secondary);
-    a.parts.zoomOutButton = ui::AddButton(buttons, "ZoomOutButton", "-", At({1, 0}, {-kEdge, 24}, {80, 76}), ui::Look::Secondary);
+    a.parts.zoomInButton =
+        ui::AddButton(buttons, "ZoomInButton", "+", At({1, 0}, {-kEdge, 112}, {80, 76}), ui::Look::Secondary);
+    a.parts.zoomOutButton =
+        ui::AddButton(buttons, "ZoomOutButton", "-", At({1, 0}, {-kEdge, 24}, {80, 76}), ui::Look::Secondary);
     a.parts.zoomStep = kZoomStep;
     a.parts.miniMap = mini;
     a.parts.bigMap = big;

@@ -56,7 +56,8 @@ void BuildRefusal(Scene& scene, const std::vector<std::string>& errors) {
     for (std::size_t i = 0; i < errors.size() && i < kShownErrors; ++i, y += kLine)
         text("Error" + std::to_string(i), errors[i], y, line);
     if (errors.size() > kShownErrors)
-        text("More", "and " + std::to_string(errors.size() - kShownErrors) + " more", y, {18, ui::kTextMuted, TextAnchor::MiddleLeft});
+        text("More", "and " + std::to_string(errors.size() - kShownErrors) + " more", y,
+             {18, ui::kTextMuted, TextAnchor::MiddleLeft});
     GameObject* loaderObject = ui::AddElement(canvas, "Loader", ui::Fill(), false);
     auto* loader = loaderObject->AddComponent<Loading>();
     loader->DefaultSceneIndex = scenes::kMenu;

@@ -30,7 +30,8 @@ void OnScreenJoystick::Drag(int pointerId, Vector2 screen) {
         Debug::LogError("OnScreenJoystick \"" + name() + "\": movement range must be above 0; the stick stays put");
         return;
     }
-    float scale = UiLayout::ScaleFactor(*canvas, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const float scale =
+        UiLayout::ScaleFactor(*canvas, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     if (!(scale > 0)) return;
     Vector2 offset = (screen - rect->center()) * (1.0f / scale);
     float length = offset.magnitude();

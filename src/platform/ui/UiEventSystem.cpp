@@ -68,7 +68,8 @@ void UiEventSystem::WorldVerdict(const InputSystem& input) {
         pointerPressOnUi_ = pointerOverUi_ = false;
         return;
     }
-    pointerOverUi_ = HitAt(input.pointerPosition()).has_value();
+    // The world only drags on frames the pointer moved: a still one keeps its answer.
+    if (down || !(input.pointerDelta() == Vector2{})) pointerOverUi_ = HitAt(input.pointerPosition()).has_value();
     if (down) pointerPressOnUi_ = pointerOverUi_;
 }
 
@@ -316,7 +317,8 @@ std::optional<Vector2> UiEventSystem::TexturePoint(std::string_view texture, Vec
             const Rect& r = e->rect;
             if (!(r.width > 0) || !(r.height > 0) || !r.Contains(screen)) continue;
             const Rect uv = raw->uvRect();
-            return Vector2{uv.x + (screen.x - r.x) / r.width * uv.width, uv.y + (screen.y - r.y) / r.height * uv.height};
+            return Vector2{uv.x + (screen.x - r.x) / r.width * uv.width,
+                           uv.y + (screen.y - r.y) / r.height * uv.height};
         }
     }
     return std::nullopt;

@@ -54,8 +54,9 @@ public:
     void BeginFrame() override;
 
     // Whether the press of pointer button 0 (the mouse or the first finger) that is
-    // held now began over the UI, and whether the pointer is over it this frame.
-    // The world's pointer callbacks leave such a press alone.
+    // held now began over the UI, and whether the held pointer is over it (as of the
+    // last frame it moved). The world's pointer callbacks leave such a press alone,
+    // and pause a drag over the UI.
     bool pointerPressOnUi() const { return pointerPressOnUi_; }
     bool pointerOverUi() const { return pointerOverUi_; }
 
