@@ -173,7 +173,7 @@ TEST_F(AudioSourceTest, MixingAFrameAndReadingTheSpectrumAllocateNothing) {
     EXPECT_GT(*std::max_element(bins.begin(), bins.end()), 0.1f);
 }
 
-TEST_F(AudioSourceTest, TheOutputQueueStaysInOrderAcrossManyFramesAndDropsTheOldestWhenNotDrained) {
+TEST_F(AudioSourceTest, TheOutputQueueStaysInOrderAcrossManyFramesAndDropsSoundWhenNotDrained) {
     source->set_clip(AudioClip::Tone("tone", 440, 2.0, 0.5f));
     source->set_loop(true);
     source->Play();
@@ -202,7 +202,7 @@ TEST_F(AudioSourceTest, TheOutputQueueStaysInOrderAcrossManyFramesAndDropsTheOld
     Step(60);  // a second with nobody draining
     std::vector<float> all(48000);
     EXPECT_EQ(audio().Mix(all.data(), 48000, 48000), 24000);
-    EXPECT_TRUE(Logged("the output is not drained; old sound was dropped"));
+    EXPECT_TRUE(Logged("the output is not drained; sound was dropped"));
 }
 
 TEST(AudioClipValue, TimesPastTheEndReadSilenceHoweverFar) {
@@ -226,6 +226,7 @@ TEST_F(AudioSourceTest, ADeviceAskingForAnImpossibleRateGetsSilenceNotSoundAtThe
         EXPECT_EQ(audio().Mix(out.data(), 800, rate), 0) << rate;
         EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0; })) << rate;
     }
+    Step();  // the device's thread says nothing itself: the frame reports for it
     auto lines = LogLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("the device asks for") != std::string::npos; }),
