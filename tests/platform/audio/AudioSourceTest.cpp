@@ -233,3 +233,22 @@ TEST_F(AudioSourceTest, ADeviceAskingForAnImpossibleRateGetsSilenceNotSoundAtThe
               1);
     EXPECT_EQ(audio().Mix(out.data(), 800, 48000), 800);  // the queued frame is still there
 }
+
+TEST_F(AudioSourceTest, ALoopingClipRunsFromItsLastSampleIntoItsFirstWithoutADip) {
+    // A steady level: any sample of the mix off it is a click at the loop's seam.
+    source->set_clip(std::make_shared<AudioClip>("steady", std::vector<float>(1000, 0.5f), 10000));
+    source->set_loop(true);
+    source->Play();
+    std::vector<float> out(800);
+    audio().Mix(out.data(), 800, 48000);  // asks for the output
+    Step();
+    float lowest = 1;
+    for (int frame = 0; frame < 12; ++frame) {  // the 0.1 s loop comes round every sixth frame
+        Step();
+        ASSERT_EQ(audio().Mix(out.data(), 800, 48000), 800);
+        lowest = std::min(lowest, *std::min_element(out.begin(), out.end()));
+    }
+    EXPECT_NEAR(lowest, 0.5f, 1e-5f);
+    EXPECT_NEAR(source->clip()->LoopValueAt(0.1 - 0.5 / 10000), 0.5f, 1e-6f);  // half way from the last to the first
+    EXPECT_NEAR(source->clip()->LoopValueAt(-0.05), 0.5f, 1e-6f);
+}
