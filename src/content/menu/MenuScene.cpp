@@ -4,7 +4,9 @@
 
 #include "common/SceneNames.h"
 #include "content/level/LevelScene.h"
+#include "content/sound/SceneSounds.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -38,6 +40,14 @@ void AddPlayButton(Scene& scene, Transform* canvas) {
     });
 }
 
+// The menu's music, and clicks for its buttons.
+void AddSounds(Scene& scene, GameObject& canvas) {
+    sound::AddSoundPlayer(scene, nullptr);
+    sound::AddMusic(scene, nullptr, sound::Sound::MenuTrack);
+    for (const std::string& name : sound::AddClicks(canvas, {"PlayButton"}))
+        Debug::LogError("menu: no button \"" + name + "\" to click");
+}
+
 }  // namespace
 
 // The rest of the menu is not built yet: the scene says so, shows the coin
@@ -48,6 +58,7 @@ void BuildMenuScene(Scene& scene) {
     Text* coins = scene.CreateGameObject("CoinsText", canvas->transform())->AddComponent<Text>();
     scene.CreateGameObject("Economy")->AddComponent<EconomyManager>()->CoinsText = coins;
     AddPlayButton(scene, canvas->transform());
+    AddSounds(scene, *canvas);
 }
 
 }  // namespace fh::content
