@@ -54,7 +54,9 @@ TEST_F(WalkStepEventsTest, FeetTakeTurnsAtTheWalkingCadenceAndStopWhenTheWalkerS
         mover->SetInput(c.input, 0);
         StepPhysics(200);  // 4 s; the first foot comes down half a stride in
         const auto steps = static_cast<float>(heard->played.size());
-        if (c.input == 1.0f) EXPECT_EQ(heard->played.front(), "right");
+        if (c.input == 1.0f) {
+            EXPECT_EQ(heard->played.front(), "right");
+        }
         EXPECT_NEAR(steps, 4 * c.stepsPerSecond - 0.5f, 1.0f);
         for (std::size_t i = 1; i < heard->played.size(); ++i)
             EXPECT_NE(heard->played[i], heard->played[i - 1]) << "step " << i;
