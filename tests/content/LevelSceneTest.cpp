@@ -12,8 +12,12 @@
 #include "content/SceneRefusal.h"
 #include "content/data/DataTables.h"
 #include "content/level/LevelScene.h"
+#include "content/level/WalkStepEvents.h"
 #include "content/menu/MenuScene.h"
+#include "level/EngineHum.h"
 #include "level/LevelFixture.h"
+#include "level/SoundPlayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/HelicopterController.h"
@@ -22,6 +26,9 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/UiLayout.h"
 #include "startup/StoredKeys.h"
+#include "world/FootStepsSounds.h"
+#include "world/HeliPropeller.h"
+#include "world/HeliSounds.h"
 
 namespace fh::test {
 namespace {
@@ -460,6 +467,84 @@ TEST_F(LevelSceneTest, TheTouchKitDrivesTheTruckWithOneFingerOnThePedalAndOneOnT
     StepPhysics(3);
     EXPECT_EQ(truck->steer(), 0.0f);
     EXPECT_FALSE(truck->handbrake());
+}
+
+TEST_F(LevelSceneTest, TheLevelHasItsSoundsMusicEnginesRotorsAndFootsteps) {
+    Load(0);
+    Step(3);
+    auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
+    ASSERT_NE(player, nullptr) << "the level's own sound player answers the sound interface";
+    ASSERT_NE(player->AudioPlayer.get(), nullptr);
+    AudioSource* music = UI::Find("Music")->GetComponent<AudioSource>();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->loop());
+    EXPECT_EQ(music->clip()->name(), "LevelTrack");
+
+    for (GameObject* truck : {game->TruckPlayer.get(), game->TruckPlayerhighway.get(), game->TruckPlayerjeep.get(),
+                              game->TruckPlayerpickup.get(), game->BigTruckPlayer.get()}) {
+        EXPECT_NE(truck->GetComponent<EngineHum>(), nullptr) << truck->name();
+        auto* hum = truck->GetComponent<AudioSource>();  // found by the hum when the truck is first shown
+        ASSERT_NE(hum, nullptr) << truck->name();
+        EXPECT_EQ(hum->clip()->name(), "EngineHum") << truck->name();
+        EXPECT_TRUE(hum->loop()) << truck->name();
+    }
+    // The driven truck hums; the quest's truck is the active player by now.
+    StepPhysics(30);
+    AudioSource* driven = Vehicle()->GetComponent<AudioSource>();
+    ASSERT_NE(driven, nullptr);
+    EXPECT_TRUE(driven->isPlaying());
+    EXPECT_GT(driven->volume(), 0.2f);
+
+    Transform* heli = game->HelicopterPlayer->transform();
+    ASSERT_NE(heli->Find("EngineSound"), nullptr);
+    EXPECT_NE(heli->Find("EngineSound")->gameObject()->GetComponent<HeliSounds>(), nullptr);
+    EXPECT_EQ(heli->Find("Rotor")->gameObject()->GetComponent<HeliPropeller>()->RotorType, 0);
+    EXPECT_EQ(heli->Find("TailRotor")->gameObject()->GetComponent<HeliPropeller>()->RotorType, 1);
+
+    for (GameObject* walker : {game->FarmOwnerPlayer.get(), game->TruckDriverPlayer.get(),
+                               game->BigTruckDriverPlayer.get(), game->HelicopterPilotPlayer.get()}) {
+        auto* events = walker->GetComponent<content::level::WalkStepEvents>();
+        ASSERT_NE(events, nullptr) << walker->name();
+        EXPECT_EQ(events->receiver.get(), walker->GetComponent<FootStepsSounds>()) << walker->name();
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
+}
+
+// Buttons whose operation clicks by itself click once, the others through the
+// click the level gives them; presses in one frame overlap.
+TEST_F(LevelSceneTest, EveryButtonPressClicksOnceAndClicksInOneFrameOverlap) {
+    Load(0);
+    Step(3);
+    StepPhysics(10);
+    auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
+    ASSERT_NE(player, nullptr);
+    AudioSource* shots = player->AudioPlayer.get();
+    const int before = shots->oneShotCount();  // the start countdown's chime may still ring
+    ASSERT_TRUE(UI::Press("RadioToggle"));  // its operation plays nothing itself
+    ASSERT_TRUE(UI::Press("RadioToggle"));
+    EXPECT_EQ(shots->oneShotCount(), before + 2);
+    ASSERT_TRUE(UI::Press("PauseButton"));  // the game controller's own click
+    EXPECT_EQ(shots->oneShotCount(), before + 3);
+    ASSERT_TRUE(UI::Press("ResumeButton"));
+    EXPECT_EQ(shots->oneShotCount(), before + 4);
+    Step();
+    EXPECT_EQ(shots->oneShotCount(), before + 4) << "a click lasts longer than a frame";
+    Step(3);
+    EXPECT_LE(shots->oneShotCount(), before);
+}
+
+TEST_F(LevelSceneTest, TheMenuPlaysItsOwnTrackAndItsPlayButtonClicks) {
+    engine().RegisterScene(3, "Menu", content::BuildMenuScene);
+    engine().LoadSceneNow(3);
+    Step();
+    AudioSource* music = UI::Find("Music")->GetComponent<AudioSource>();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(music->clip()->name(), "MenuTrack");
+    auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(UI::Press("Canvas/PlayButton"));
+    EXPECT_EQ(player->AudioPlayer->oneShotCount(), 1);
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ void BuildPlayers(Assembly& a);    // playable objects, decoys, cameras, control
 void BuildInterface(Assembly& a);  // HUD, panels, pop-ups, windows, map panels, loader
 void BuildQuests(Assembly& a);     // target volumes, quest records, loading scenes, cutscenes
 void BuildMapSlots(Assembly& a);   // the objects the route line and map components go on
+void BuildSounds(Assembly& a);     // music, engines, rotors, footsteps, button clicks
 // The control sets of the playable objects, under the screen's control root.
 void BuildControlSets(Assembly& a, GameObject* allControls);
 // The on-screen driving kit of each control set (sticks, pedals, buttons), shown

@@ -108,6 +108,7 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
     detail::BuildInterface(a);
     detail::BuildQuests(a);
     detail::BuildMapSlots(a);
+    detail::BuildSounds(a);
     LevelBuild out;
     out.errors = CheckBuiltScene(a);
     if (!out.ok()) {

@@ -5,7 +5,9 @@
 #include "common/SceneNames.h"
 #include "content/UiStyle.h"
 #include "content/level/LevelScene.h"
+#include "content/sound/SceneSounds.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -37,6 +39,14 @@ void AddPlayButton(GameObject* canvas) {
     });
 }
 
+// The menu's music, and clicks for its buttons.
+void AddSounds(Scene& scene, GameObject& canvas) {
+    sound::AddSoundPlayer(scene, nullptr);
+    sound::AddMusic(scene, nullptr, sound::Sound::MenuTrack);
+    for (const std::string& name : sound::AddClicks(canvas, {"PlayButton"}))
+        Debug::LogError("menu: no button \"" + name + "\" to click");
+}
+
 }  // namespace
 
 // The rest of the menu is not built yet: the scene says so, shows the coin
@@ -49,6 +59,7 @@ void BuildMenuScene(Scene& scene) {
     Text* coins = ui::AddCoinBadge(canvas, "CoinsText", ui::At({1, 1}, {-20, -20}, {230, 60}));
     scene.CreateGameObject("Economy")->AddComponent<EconomyManager>()->CoinsText = coins;
     AddPlayButton(canvas);
+    AddSounds(scene, *canvas);
 }
 
 }  // namespace fh::content
