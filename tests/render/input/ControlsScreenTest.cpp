@@ -1,0 +1,143 @@
+#include "SdlInputFixture.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "render/input/ControlsScreen.h"
+
+namespace fh::test {
+namespace {
+
+size_t Action(std::string_view id) { return *ActionIndex(id); }
+
+// Presses a button from inside a frame, as the UI's pointer and pad handling do.
+struct Presser : Component {
+    Ref<Button> button;
+    void Update() override {
+        if (Button* b = button.get()) b->Press();
+        button = nullptr;
+    }
+};
+
+class ControlsScreenTest : public SdlInputFixture {
+protected:
+    ControlsScreen& screen() { return *sdl->controlsScreen(); }
+    void Open() {
+        Tap(SDLK_F1);
+        Frame();
+        ASSERT_TRUE(screen().isOpen());
+    }
+    // Clicks an action's entry during the next frame.
+    void PressEntry(std::string_view action) {
+        presser->button = screen().entry(Action(action));
+        Frame();
+        ASSERT_EQ(screen().waitingFor(), Action(action));
+    }
+    void SetUp() override {
+        SdlInputFixture::SetUp();
+        presser = Create("Presser")->AddComponent<Presser>();
+    }
+    Presser* presser = nullptr;
+};
+
+TEST_F(ControlsScreenTest, F1OpensItInEverySceneOverTheGameAndTheGameGetsNoKeys) {
+    Create("Game UI")->AddComponent<Canvas>();
+    Key(SDLK_w, true);
+    Frame();
+    ASSERT_TRUE(Input::GetKey(KeyCode::W));
+    Open();
+    EXPECT_EQ(Canvas::allCanvases().back()->gameObject(), screen().gameObject()) << "drawn over the game's canvases";
+    std::vector<UiElement> elements;
+    UiLayout::Collect(*Canvas::allCanvases().back(), elements);
+    EXPECT_GT(elements.size(), ControlActions().size() * 3);
+    EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "what was held is let go";
+    Key(SDLK_w, false);
+    Tap(SDLK_s);
+    Key(SDLK_RETURN, true);
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::S));
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    EXPECT_TRUE(Input::GetButtonDown("Submit")) << "the screen's own navigation gets the menu buttons";
+    Key(SDLK_RETURN, false);
+    Key(SDLK_ESCAPE, true);
+    Frame();
+    EXPECT_FALSE(screen().isOpen());
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape)) << "the Escape that closed it is not the game's";
+    EXPECT_FALSE(Input::GetButton("Cancel"));
+    Key(SDLK_ESCAPE, false);
+    engine().CreateEmptyScene("Other");
+    Open();  // still there after a scene change
+    Tap(SDLK_F1);
+    Frame();
+    EXPECT_FALSE(screen().isOpen());
+}
+
+TEST_F(ControlsScreenTest, AnEntryWaitsForTheNextPressBindsItSavesAndShowsConflictsOnBothSides) {
+    Open();
+    PressEntry("Handbrake");
+    Tap(SDLK_SPACE);
+    Frame();
+    EXPECT_FALSE(screen().waitingFor());
+    EXPECT_EQ(sdl->bindings().binding(Action("Handbrake")).keys, std::vector{KeyCode::Space});
+    ControlBindings onDisk(dataDir());
+    onDisk.Load(engine().log());
+    EXPECT_EQ(onDisk.binding(Action("Handbrake")).keys, std::vector{KeyCode::Space}) << "saved at once";
+    EXPECT_EQ(screen().conflictText(Action("Handbrake"))->text(), "conflicts with Brake");
+    EXPECT_EQ(screen().conflictText(Action("Brake"))->text(), "conflicts with Handbrake");
+    EXPECT_EQ(screen().conflictText(Action("Brake"))->color(), ControlsScreen::kWarningColor);
+    EXPECT_EQ(screen().conflictText(Action("LiftUp"))->text(), "") << "flying never meets driving";
+    EXPECT_EQ(screen().bindingText(Action("Handbrake"))->text(), "Space   pad x");
+
+    PressEntry("Brake");
+    Tap(SDLK_ESCAPE);  // keeps the old binding, and the screen stays
+    Frame();
+    EXPECT_TRUE(screen().isOpen());
+    EXPECT_FALSE(screen().waitingFor());
+    EXPECT_EQ(sdl->bindings().binding(Action("Brake")).keys, std::vector{KeyCode::Space});
+
+    // A new engine on the same data folder starts with what was chosen.
+    sdl.reset();
+    Restart();
+    StartInput();
+    EXPECT_EQ(sdl->bindings().binding(Action("Handbrake")).keys, std::vector{KeyCode::Space});
+}
+
+TEST_F(ControlsScreenTest, APadPressBindsThePadAndTheControlJustBoundDoesNotActUntilLetGo) {
+    VirtualPad pad;
+    VirtualPad::Pump(*sdl);
+    Open();
+    PressEntry("Submit");
+    pad.Button(SDL_CONTROLLER_BUTTON_X, true);
+    VirtualPad::Pump(*sdl);
+    Frame();
+    EXPECT_EQ(sdl->bindings().binding(Action("Submit")).pad, std::vector{PadControl::Button(SDL_CONTROLLER_BUTTON_X)});
+    EXPECT_FALSE(Input::GetButton("Submit")) << "the press that bound it is no Submit, or it would start a new wait";
+    EXPECT_EQ(screen().conflictText(Action("Handbrake"))->text(), "conflicts with Submit");
+    pad.Button(SDL_CONTROLLER_BUTTON_X, false);
+    VirtualPad::Pump(*sdl);
+    Frame();
+    pad.Button(SDL_CONTROLLER_BUTTON_X, true);
+    VirtualPad::Pump(*sdl);
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Submit"));
+
+    PressEntry("SteerLeft");
+    pad.Stick(SDL_CONTROLLER_AXIS_RIGHTX, -0.3f);  // not yet a press
+    VirtualPad::Pump(*sdl);
+    EXPECT_TRUE(screen().waitingFor());
+    pad.Stick(SDL_CONTROLLER_AXIS_RIGHTX, -0.9f);
+    VirtualPad::Pump(*sdl);
+    EXPECT_EQ(sdl->bindings().binding(Action("SteerLeft")).pad, std::vector{PadControl::Axis(SDL_CONTROLLER_AXIS_RIGHTX, -1)});
+
+    pad.Button(SDL_CONTROLLER_BUTTON_B, true);  // Cancel closes it
+    VirtualPad::Pump(*sdl);
+    Frame();
+    EXPECT_FALSE(screen().isOpen());
+    EXPECT_FALSE(Input::GetButton("Cancel"));
+    EXPECT_NEAR(Input::GetAxisRaw("Horizontal"), -(0.9f - 0.25f) / 0.75f, 1e-3f) << "closed, the stick steers with its new binding";
+}
+
+}  // namespace
+}  // namespace fh::test
