@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FindObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -149,15 +150,27 @@ bool ControlsScreen::isOpen() const {
 }
 
 void ControlsScreen::Open() {
+    if (isOpen()) return;
     waiting_.reset();
     Refresh();
+    // The game's pad and keyboard selection comes back when the screen closes.
+    gameSelection_ = nullptr;
+    for (Button* b : FindObjectsOfType<Button>(true))
+        if (b->selected()) gameSelection_ = b;
     gameObject()->SetActive(true);
     if (Button* first = entry(0)) first->Select();
 }
 
 void ControlsScreen::Close() {
+    if (!isOpen()) return;
     waiting_.reset();
     gameObject()->SetActive(false);
+    if (Button* b = gameSelection_.get()) {
+        b->Select();
+    } else if (Button* first = entry(0)) {
+        first->Deselect();
+    }
+    gameSelection_ = nullptr;
 }
 
 void ControlsScreen::BeginRebind(size_t action) {

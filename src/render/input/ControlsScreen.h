@@ -36,7 +36,7 @@ public:
     bool isOpen() const;
     // Shows the entries as the bindings stand, the first one selected.
     void Open();
-    // Drops a wait and hides the screen.
+    // Drops a wait, hides the screen and gives the game back its selected button.
     void Close();
 
     std::optional<size_t> waitingFor() const { return waiting_; }
@@ -66,6 +66,7 @@ private:
     std::shared_ptr<ControlBindings> bindings_;
     std::vector<Row> rows_;
     std::optional<size_t> waiting_;
+    Ref<Button> gameSelection_;
 };
 
 }  // namespace fh

@@ -42,7 +42,10 @@ protected:
 };
 
 TEST_F(ControlsScreenTest, F1OpensItInEverySceneOverTheGameAndTheGameGetsNoKeys) {
-    Create("Game UI")->AddComponent<Canvas>();
+    GameObject* gameUi = Create("Game UI");
+    gameUi->AddComponent<Canvas>();
+    auto* play = Create("Play", gameUi->transform())->AddComponent<Button>();
+    play->Select();
     Key(SDLK_w, true);
     Frame();
     ASSERT_TRUE(Input::GetKey(KeyCode::W));
@@ -52,6 +55,8 @@ TEST_F(ControlsScreenTest, F1OpensItInEverySceneOverTheGameAndTheGameGetsNoKeys)
     UiLayout::Collect(*Canvas::allCanvases().back(), elements);
     EXPECT_GT(elements.size(), ControlActions().size() * 3);
     EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "what was held is let go";
+    EXPECT_TRUE(screen().entry(0)->selected());
+    EXPECT_FALSE(play->selected());
     Key(SDLK_w, false);
     Tap(SDLK_s);
     Key(SDLK_RETURN, true);
@@ -66,6 +71,7 @@ TEST_F(ControlsScreenTest, F1OpensItInEverySceneOverTheGameAndTheGameGetsNoKeys)
     EXPECT_FALSE(screen().isOpen());
     EXPECT_FALSE(Input::GetKey(KeyCode::Escape)) << "the Escape that closed it is not the game's";
     EXPECT_FALSE(Input::GetButton("Cancel"));
+    EXPECT_TRUE(play->selected()) << "the game's selection is given back";
     Key(SDLK_ESCAPE, false);
     engine().CreateEmptyScene("Other");
     Open();  // still there after a scene change
