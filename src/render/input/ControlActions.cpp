@@ -21,10 +21,10 @@ constexpr ControlAction kActions[] = {
     {"Handbrake", "Handbrake", Driving, ActionKind::Button, "Handbrake", +1, {K::LeftControl, kNone}, {"x", ""}},
 
     {"ChangeView", "Change view", Camera, ActionKind::Button, "ChangeView", +1, {K::C, kNone}, {"y", ""}},
-    {"LookLeft", "Look left", Camera, ActionKind::Axis, "Mouse X", -1, {kNone, kNone}, {"rightx-", ""}},
-    {"LookRight", "Look right", Camera, ActionKind::Axis, "Mouse X", +1, {kNone, kNone}, {"rightx+", ""}},
-    {"LookUp", "Look up", Camera, ActionKind::Axis, "Mouse Y", +1, {kNone, kNone}, {"righty-", ""}},
-    {"LookDown", "Look down", Camera, ActionKind::Axis, "Mouse Y", -1, {kNone, kNone}, {"righty+", ""}},
+    {"LookLeft", "Look left", Camera, ActionKind::Axis, "Mouse X", -1, {}, {"rightx-", ""}},
+    {"LookRight", "Look right", Camera, ActionKind::Axis, "Mouse X", +1, {}, {"rightx+", ""}},
+    {"LookUp", "Look up", Camera, ActionKind::Axis, "Mouse Y", +1, {}, {"righty-", ""}},
+    {"LookDown", "Look down", Camera, ActionKind::Axis, "Mouse Y", -1, {}, {"righty+", ""}},
 
     {"WalkForward", "Walk forward", OnFoot, ActionKind::Axis, "Vertical", +1, {K::W, K::UpArrow}, {"lefty-", ""}},
     {"WalkBack", "Walk back", OnFoot, ActionKind::Axis, "Vertical", -1, {K::S, K::DownArrow}, {"lefty+", ""}},
@@ -41,15 +41,15 @@ constexpr ControlAction kActions[] = {
     {"YawRight", "Yaw right", Helicopter, ActionKind::Axis, "Horizontal", +1, {K::D, K::RightArrow}, {"leftx+", ""}},
 
     {"MapDrag", "Drag the map", Map, ActionKind::Pointer, "", +1, {K::Mouse0, kNone}, {"", ""}},
-    {"ZoomIn", "Zoom in", Map, ActionKind::Zoom, "Mouse ScrollWheel", +1, {kNone, kNone}, {"rightshoulder", ""}},
-    {"ZoomOut", "Zoom out", Map, ActionKind::Zoom, "Mouse ScrollWheel", -1, {kNone, kNone}, {"leftshoulder", ""}},
+    {"ZoomIn", "Zoom in", Map, ActionKind::Zoom, "Mouse ScrollWheel", +1, {}, {"rightshoulder", ""}},
+    {"ZoomOut", "Zoom out", Map, ActionKind::Zoom, "Mouse ScrollWheel", -1, {}, {"leftshoulder", ""}},
 
     {"Submit", "Submit", Menus, ActionKind::Button, "Submit", +1, {K::Return, kNone}, {"a", ""}},
     {"Cancel", "Cancel", Menus, ActionKind::Button, "Cancel", +1, {K::Escape, kNone}, {"b", ""}},
-    {"NavigateUp", "Navigate up", Menus, ActionKind::Button, "NavigateUp", +1, {kNone, kNone}, {"dpup", ""}},
-    {"NavigateDown", "Navigate down", Menus, ActionKind::Button, "NavigateDown", +1, {kNone, kNone}, {"dpdown", ""}},
-    {"NavigateLeft", "Navigate left", Menus, ActionKind::Button, "NavigateLeft", +1, {kNone, kNone}, {"dpleft", ""}},
-    {"NavigateRight", "Navigate right", Menus, ActionKind::Button, "NavigateRight", +1, {kNone, kNone}, {"dpright", ""}},
+    {"NavigateUp", "Navigate up", Menus, ActionKind::Button, "NavigateUp", +1, {}, {"dpup", ""}},
+    {"NavigateDown", "Navigate down", Menus, ActionKind::Button, "NavigateDown", +1, {}, {"dpdown", ""}},
+    {"NavigateLeft", "Navigate left", Menus, ActionKind::Button, "NavigateLeft", +1, {}, {"dpleft", ""}},
+    {"NavigateRight", "Navigate right", Menus, ActionKind::Button, "NavigateRight", +1, {}, {"dpright", ""}},
 };
 
 bool IsPlay(ControlContext c) { return c == Driving || c == OnFoot || c == Helicopter; }

@@ -22,10 +22,10 @@ constexpr bool Has(ContextSet set, ControlContext c) { return (set & ContextBit(
 
 // What an action does with the input system.
 enum class ActionKind : uint8_t {
-    Axis,    // one direction of an input axis: its keys fill the axis's key slots, pads add to it
-    Button,  // a named input button ("Handbrake", "Submit", ...)
-    Pointer, // acts as the pointer's first button, where the pointer is (drags the map)
-    Zoom,    // turns the map zoom's wheel axis while held
+    Axis,     // one direction of an input axis: its keys fill the axis's key slots, pads add to it
+    Button,   // a named input button ("Handbrake", "Submit", ...)
+    Pointer,  // acts as the pointer's first button, where the pointer is (drags the map)
+    Zoom,     // turns the map zoom's wheel axis while held
 };
 
 struct ControlAction {
@@ -33,8 +33,8 @@ struct ControlAction {
     std::string_view label;  // what the controls screen shows
     ControlContext context;
     ActionKind kind;
-    std::string_view target;  // the axis or button name in the input system
-    int sign;                 // Axis and Zoom: the direction this action pushes (+1 or -1)
+    std::string_view target;              // the axis or button name in the input system
+    int sign;                             // Axis and Zoom: the direction this action pushes (+1 or -1)
     std::array<KeyCode, 2> keys;          // defaults; KeyCode::None leaves a slot empty
     std::array<std::string_view, 2> pad;  // defaults, in PadControl names; empty leaves a slot empty
 };

@@ -55,13 +55,15 @@ void ReadList(const Json& entry, const char* member, const ControlAction& action
     auto it = entry.find(member);
     if (it == entry.end()) return;
     if (!it->is_array()) {
-        log.Log(LogLevel::Warning, fmt::format("Controls: \"{}\" of {} in {} is not a list of names; its defaults are kept",
-                                               member, action.id, ControlBindings::kFileName));
+        log.Log(LogLevel::Warning,
+                fmt::format("Controls: \"{}\" of {} in {} is not a list of names; its defaults are kept", member,
+                            action.id, ControlBindings::kFileName));
         return;
     }
     std::vector<T> read;
     for (const Json& item : *it) {
-        const std::string name = item.is_string() ? item.get<std::string>() : item.dump(-1, ' ', false, Json::error_handler_t::replace);
+        const std::string name =
+            item.is_string() ? item.get<std::string>() : item.dump(-1, ' ', false, Json::error_handler_t::replace);
         std::optional<T> parsed = item.is_string() ? parse(name) : std::nullopt;
         if (!parsed) {
             log.Log(LogLevel::Warning, fmt::format("Controls: unknown {} {} for {} in {} skipped", what, Quoted(name),
@@ -70,8 +72,8 @@ void ReadList(const Json& entry, const char* member, const ControlAction& action
         }
         if (std::find(read.begin(), read.end(), *parsed) != read.end()) continue;
         if (read.size() == limit) {
-            log.Log(LogLevel::Warning, fmt::format("Controls: {} takes at most {} {}s; {} in {} skipped", action.id, limit,
-                                                   what, Quoted(name), ControlBindings::kFileName));
+            log.Log(LogLevel::Warning, fmt::format("Controls: {} takes at most {} {}s; {} in {} skipped", action.id,
+                                                   limit, what, Quoted(name), ControlBindings::kFileName));
             continue;
         }
         read.push_back(*parsed);
@@ -149,8 +151,9 @@ bool ControlBindings::ReadFile(Logger& log, std::string* why) {
         }
         const ControlAction& action = ControlActions()[*index];
         if (!entry.is_object()) {
-            log.Log(LogLevel::Warning,
-                    fmt::format("Controls: the entry of {} in {} is not an object; its defaults are kept", id, kFileName));
+            log.Log(
+                LogLevel::Warning,
+                fmt::format("Controls: the entry of {} in {} is not an object; its defaults are kept", id, kFileName));
             continue;
         }
         ActionBinding& b = bindings_[*index];
@@ -186,7 +189,8 @@ std::string ControlBindings::ToJson() const {
 bool ControlBindings::Save(Logger& log) const {
     if (file_.empty()) return false;
     std::string error;
-    if (!DataFolder::Create(file_.parent_path(), &error) || !DataFolder::WriteAtomically(file_, ToJson(), true, &error)) {
+    if (!DataFolder::Create(file_.parent_path(), &error) ||
+        !DataFolder::WriteAtomically(file_, ToJson(), true, &error)) {
         log.Log(LogLevel::Error, "Controls: cannot save " + file_.string() + " (" + error + "); the file is unchanged");
         return false;
     }

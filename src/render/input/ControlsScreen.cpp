@@ -54,7 +54,8 @@ void PlaceBand(GameObject& go, float x, float width) {
     rt->set_sizeDelta({width, 0});
 }
 
-Text* AddText(GameObject& go, std::string text, int size, TextAnchor alignment, Color color = ControlsScreen::kTextColor) {
+Text* AddText(GameObject& go, std::string text, int size, TextAnchor alignment,
+              Color color = ControlsScreen::kTextColor) {
     auto* t = go.AddComponent<Text>();
     t->set_text(std::move(text));
     t->set_fontSize(size);
@@ -220,7 +221,9 @@ void ControlsScreen::Refresh() {
     }
 }
 
-Button* ControlsScreen::entry(size_t action) const { return action < rows_.size() ? rows_[action].button.get() : nullptr; }
+Button* ControlsScreen::entry(size_t action) const {
+    return action < rows_.size() ? rows_[action].button.get() : nullptr;
+}
 
 Text* ControlsScreen::bindingText(size_t action) const {
     return action < rows_.size() ? rows_[action].binding.get() : nullptr;

@@ -29,8 +29,8 @@ public:
     GamePads& operator=(const GamePads&) = delete;
 
     struct Result {
-        bool used = false;     // a game-controller event
-        bool changed = false;  // a pad came or went, or one of its controls moved
+        bool used = false;                  // a game-controller event
+        bool changed = false;               // a pad came or went, or one of its controls moved
         std::optional<PadControl> pressed;  // a control that went from below kPressed to past it
     };
     Result Handle(const SDL_Event& event);

@@ -11,8 +11,8 @@ namespace fh {
 
 namespace {
 
-constexpr ContextSet kAnyWay = ContextBit(ControlContext::Driving) | ContextBit(ControlContext::OnFoot) |
-                               ContextBit(ControlContext::Helicopter);
+constexpr ContextSet kAnyWay =
+    ContextBit(ControlContext::Driving) | ContextBit(ControlContext::OnFoot) | ContextBit(ControlContext::Helicopter);
 
 bool BigMapOpen() {
     GameUI* ui = GameUI::Instance();

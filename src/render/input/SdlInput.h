@@ -106,9 +106,9 @@ private:
     bool screenWasWaiting_ = false;
 
     std::array<bool, static_cast<size_t>(KeyCode::Count)> keysHeld_{};
-    std::vector<bool> pressed_;  // Button and Pointer actions as last fed
-    std::vector<bool> blocked_;  // held across an open, close or rebind: ignored until let go
-    std::vector<float> padPeak_; // Axis actions: the strongest pad value since the last frame
+    std::vector<bool> pressed_;   // Button and Pointer actions as last fed
+    std::vector<bool> blocked_;   // held across an open, close or rebind: ignored until let go
+    std::vector<float> padPeak_;  // Axis actions: the strongest pad value since the last frame
     std::vector<AxisSlot> axes_;
     AxisSlot zoom_;
     float wheel_ = 0;  // notches not yet handed to a frame

@@ -76,7 +76,8 @@ TEST_F(ControlBindingsTest, AFileThatIsNotTheControlsIsMovedAsideAndTheDefaultsA
         ControlBindings b(dir.path());
         b.SetKeys(Action("Throttle"), {KeyCode::I});
         b.Load(log);
-        EXPECT_EQ(b.binding(Action("Throttle")).keys, (std::vector{KeyCode::W, KeyCode::UpArrow})) << text.substr(0, 60);
+        EXPECT_EQ(b.binding(Action("Throttle")).keys, (std::vector{KeyCode::W, KeyCode::UpArrow}))
+            << text.substr(0, 60);
         EXPECT_FALSE(std::filesystem::exists(File()));
         auto aside = Aside();
         ASSERT_EQ(aside.size(), 1u) << text.substr(0, 60);
@@ -96,7 +97,8 @@ TEST_F(ControlBindingsTest, BadEntriesAreSkippedOneByOneAndTheRestOfTheFileIsKep
     b.Load(log);
     EXPECT_EQ(b.binding(Action("Throttle")).keys, (std::vector{KeyCode::I, KeyCode::K}));
     EXPECT_EQ(b.binding(Action("Throttle")).pad, std::vector{*PadControl::Parse("x")});
-    EXPECT_EQ(b.binding(Action("Brake")).keys, std::vector{KeyCode::Space}) << "a list that is not one keeps the defaults";
+    EXPECT_EQ(b.binding(Action("Brake")).keys, std::vector{KeyCode::Space})
+        << "a list that is not one keeps the defaults";
     EXPECT_EQ(b.binding(Action("Brake")).pad, std::vector{*PadControl::Parse("b")});
     EXPECT_EQ(b.binding(Action("Handbrake")).keys, std::vector{KeyCode::LeftControl});
     EXPECT_TRUE(b.binding(Action("LiftUp")).keys.empty()) << "an empty list unbinds";
@@ -127,13 +129,13 @@ TEST_F(ControlBindingsTest, ASharedControlIsAConflictForBothActionsOnlyWhereThey
         std::vector<std::string_view> conflicts;  // of `action`, each of which names it back
     };
     const Case cases[] = {
-        {"Handbrake", {KeyCode::Space}, "", {"Brake"}},                     // both driving
+        {"Handbrake", {KeyCode::Space}, "", {"Brake"}},                                 // both driving
         {"ChangeView", {KeyCode::W}, "", {"Throttle", "WalkForward", "PitchForward"}},  // the camera goes with each
-        {"Submit", {KeyCode::E}, "", {"RollRight"}},                        // menus go with everything
-        {"LiftUp", {KeyCode::LeftControl}, "", {}},                         // flying and driving never meet
-        {"ZoomIn", {KeyCode::Space}, "", {}},                               // the big map pauses the world
-        {"Handbrake", {}, "rightshoulder", {"Brake"}},                      // pads too
-        {"SteerRight", {}, "leftx-", {"SteerLeft"}},                        // a stick's direction counts
+        {"Submit", {KeyCode::E}, "", {"RollRight"}},                                    // menus go with everything
+        {"LiftUp", {KeyCode::LeftControl}, "", {}},                                     // flying and driving never meet
+        {"ZoomIn", {KeyCode::Space}, "", {}},                                           // the big map pauses the world
+        {"Handbrake", {}, "rightshoulder", {"Brake"}},                                  // pads too
+        {"SteerRight", {}, "leftx-", {"SteerLeft"}},                                    // a stick's direction counts
     };
     for (const Case& c : cases) {
         ControlBindings b;

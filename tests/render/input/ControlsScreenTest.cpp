@@ -1,5 +1,6 @@
 #include "SdlInputFixture.h"
 #include "platform/core/Component.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -51,9 +52,24 @@ TEST_F(ControlsScreenTest, F1OpensItInEverySceneOverTheGameAndTheGameGetsNoKeys)
     ASSERT_TRUE(Input::GetKey(KeyCode::W));
     Open();
     EXPECT_EQ(Canvas::allCanvases().back()->gameObject(), screen().gameObject()) << "drawn over the game's canvases";
-    std::vector<UiElement> elements;
-    UiLayout::Collect(*Canvas::allCanvases().back(), elements);
-    EXPECT_GT(elements.size(), ControlActions().size() * 3);
+    // Every entry on the screen, none over another (on a wide window too).
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{2560, 1080}}) {
+        Screen::SetSize(width, height);
+        std::vector<Rect> entries;
+        for (size_t i = 0; i < ControlActions().size(); ++i)
+            entries.push_back(*UiLayout::ScreenRect(*screen().entry(i)->gameObject()));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Rect& r = entries[i];
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height)
+                << ControlActions()[i].id;
+            for (size_t j = 0; j < i; ++j) {
+                const Rect& o = entries[j];
+                const bool apart =
+                    r.x >= o.x + o.width || o.x >= r.x + r.width || r.y >= o.y + o.height || o.y >= r.y + r.height;
+                EXPECT_TRUE(apart) << ControlActions()[i].id << " over " << ControlActions()[j].id;
+            }
+        }
+    }
     EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "what was held is let go";
     EXPECT_TRUE(screen().entry(0)->selected());
     EXPECT_FALSE(play->selected());
@@ -135,14 +151,16 @@ TEST_F(ControlsScreenTest, APadPressBindsThePadAndTheControlJustBoundDoesNotActU
     EXPECT_TRUE(screen().waitingFor());
     pad.Stick(SDL_CONTROLLER_AXIS_RIGHTX, -0.9f);
     VirtualPad::Pump(*sdl);
-    EXPECT_EQ(sdl->bindings().binding(Action("SteerLeft")).pad, std::vector{PadControl::Axis(SDL_CONTROLLER_AXIS_RIGHTX, -1)});
+    EXPECT_EQ(sdl->bindings().binding(Action("SteerLeft")).pad,
+              std::vector{PadControl::Axis(SDL_CONTROLLER_AXIS_RIGHTX, -1)});
 
     pad.Button(SDL_CONTROLLER_BUTTON_B, true);  // Cancel closes it
     VirtualPad::Pump(*sdl);
     Frame();
     EXPECT_FALSE(screen().isOpen());
     EXPECT_FALSE(Input::GetButton("Cancel"));
-    EXPECT_NEAR(Input::GetAxisRaw("Horizontal"), -(0.9f - 0.25f) / 0.75f, 1e-3f) << "closed, the stick steers with its new binding";
+    EXPECT_NEAR(Input::GetAxisRaw("Horizontal"), -(0.9f - 0.25f) / 0.75f, 1e-3f)
+        << "closed, the stick steers with its new binding";
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ TEST_F(SdlInputTest, KeysArriveByMeaningOrPlaceAndATapBetweenFramesIsSeen) {
     };
     const Case cases[] = {
         {SDLK_w, SDL_SCANCODE_W, KeyCode::W},
-        {SDLK_z, SDL_SCANCODE_Y, KeyCode::Z},                // a German layout's Z is Z
-        {0x0446, SDL_SCANCODE_W, KeyCode::W},                // a Cyrillic letter: by its place
+        {SDLK_z, SDL_SCANCODE_Y, KeyCode::Z},  // a German layout's Z is Z
+        {0x0446, SDL_SCANCODE_W, KeyCode::W},  // a Cyrillic letter: by its place
         {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KeyCode::Return},
         {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
         {SDLK_F12, SDL_SCANCODE_F12, KeyCode::F12},
@@ -61,10 +61,8 @@ TEST_F(SdlInputTest, ThePointerIsInDrawablePixelsFromTheBottomLeft) {
         Vector2 expected;
     };
     const Case cases[] = {
-        {0, 0, 100, 20, {100, 700}},
-        {1280, 720, 0, 720, {0, 0}},
-        {1280, 720, 1280, 0, {1280, 720}},
-        {640, 360, 100, 20, {200, 680}},  // HiDPI: two pixels per window coordinate
+        {0, 0, 100, 20, {100, 700}},       {1280, 720, 0, 720, {0, 0}},
+        {1280, 720, 1280, 0, {1280, 720}}, {640, 360, 100, 20, {200, 680}},  // HiDPI: two pixels per window coordinate
         {640, 360, 640, 360, {1280, 0}},
     };
     for (const Case& c : cases) {
@@ -195,7 +193,8 @@ TEST_F(SdlInputTest, SticksRestInsideTheDeadZoneAndReachFullTravelOutsideIt) {
         float expected;  // "Horizontal"
     };
     const Case cases[] = {
-        {0.2f, 0}, {8191.0f / 32767, 0}, {-8191.0f / 32767, 0}, {0.625f, 0.5f}, {1, 1}, {-1, -1}, {0.25f + 0.075f, 0.1f},
+        {0.2f, 0}, {8191.0f / 32767, 0},   {-8191.0f / 32767, 0}, {0.625f, 0.5f}, {1, 1},
+        {-1, -1},  {0.25f + 0.075f, 0.1f},
     };
     for (const Case& c : cases) {
         pad.Stick(SDL_CONTROLLER_AXIS_LEFTX, c.stick);

@@ -46,7 +46,7 @@ TEST_F(SdlOsHooksTest, TheAppStateIsReportedOncePerChange) {
     const SDL_Event events[] = {
         Event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED),  // the window opening: already in front
         Event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST),
-        Event(SDL_APP_WILLENTERBACKGROUND),                   // the same trip away
+        Event(SDL_APP_WILLENTERBACKGROUND),  // the same trip away
         Event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MOVED),
         Event(SDL_APP_DIDENTERFOREGROUND),
         Event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED),
