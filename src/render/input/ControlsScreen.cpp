@@ -87,28 +87,29 @@ ControlsScreen* ControlsScreen::Create(Engine& engine, std::shared_ptr<ControlBi
 }
 
 void ControlsScreen::Build() {
+    // Every name starts with "Controls": lookups by name elsewhere never land here.
     GameObject& root = *gameObject();
     root.AddComponent<Canvas>()->sortingOrder = kSortingOrder;
     Transform* top = root.transform();
     // The backdrop fills the screen, so the game's UI under it takes no clicks.
-    GameObject* backdrop = GameObject::Create("Backdrop", top);
+    GameObject* backdrop = GameObject::Create("ControlsBackdrop", top);
     backdrop->AddComponent<Image>()->set_color(kBackdrop);
     Transform* panel = backdrop->transform();
 
-    GameObject* title = GameObject::Create("Title", panel);
+    GameObject* title = GameObject::Create("ControlsTitle", panel);
     PlaceTopLeft(*title, {kLeftColumn, -16}, {800, 40});
     AddText(*title, "Controls", 28, TextAnchor::MiddleLeft);
-    GameObject* hint = GameObject::Create("Hint", panel);
+    GameObject* hint = GameObject::Create("ControlsHint", panel);
     PlaceTopLeft(*hint, {kLeftColumn, -56}, {1000, 24});
     AddText(*hint, "Press an entry, then the new key or pad control (Escape keeps the old one). F1 or Escape closes.",
             14, TextAnchor::MiddleLeft);
-    GameObject* close = GameObject::Create("Close", panel);
+    GameObject* close = GameObject::Create("ControlsClose", panel);
     PlaceTopLeft(*close, {1280 - 40 - 120, -20}, {120, 36});
     close->AddComponent<Image>()->set_color(kRowColor);
     close->AddComponent<Button>()->AddListener([self = Ref<ControlsScreen>(this)] {
         if (ControlsScreen* s = self.get()) s->Close();
     });
-    GameObject* closeLabel = GameObject::Create("Label", close->transform());
+    GameObject* closeLabel = GameObject::Create("ControlsLabel", close->transform());
     AddText(*closeLabel, "Close", 16, TextAnchor::MiddleCenter);
 
     const auto table = ControlActions();
@@ -120,12 +121,12 @@ void ControlsScreen::Build() {
         const float x = column == 0 ? kLeftColumn : kRightColumn;
         if (action.context != lastContext) {
             lastContext = action.context;
-            GameObject* header = GameObject::Create(std::string(ContextLabel(action.context)), panel);
+            GameObject* header = GameObject::Create("Controls " + std::string(ContextLabel(action.context)), panel);
             PlaceTopLeft(*header, {x, y[column]}, {kColumnWidth, kRowHeight});
             AddText(*header, std::string(ContextLabel(action.context)), 18, TextAnchor::LowerLeft);
             y[column] -= kHeaderStep;
         }
-        GameObject* row = GameObject::Create(std::string(action.id), panel);
+        GameObject* row = GameObject::Create("Controls" + std::string(action.id), panel);
         PlaceTopLeft(*row, {x, y[column]}, {kColumnWidth, kRowHeight});
         y[column] -= kRowStep;
         row->AddComponent<Image>()->set_color(kRowColor);
@@ -133,12 +134,12 @@ void ControlsScreen::Build() {
         button->AddListener([self = Ref<ControlsScreen>(this), i] {
             if (ControlsScreen* s = self.get()) s->BeginRebind(i);
         });
-        GameObject* label = GameObject::Create("Label", row->transform());
+        GameObject* label = GameObject::Create("ControlsLabel", row->transform());
         PlaceBand(*label, 8, kLabelWidth);
         AddText(*label, std::string(action.label), 15, TextAnchor::MiddleLeft);
-        GameObject* binding = GameObject::Create("Binding", row->transform());
+        GameObject* binding = GameObject::Create("ControlsBinding", row->transform());
         PlaceBand(*binding, kBindingX, kBindingWidth);
-        GameObject* conflict = GameObject::Create("Conflict", row->transform());
+        GameObject* conflict = GameObject::Create("ControlsConflict", row->transform());
         PlaceBand(*conflict, kConflictX, kConflictWidth);
         rows_.push_back({button, AddText(*binding, "", 14, TextAnchor::MiddleLeft),
                          AddText(*conflict, "", 12, TextAnchor::MiddleLeft, kWarningColor)});
