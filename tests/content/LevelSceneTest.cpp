@@ -20,6 +20,7 @@
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UiLayout.h"
 #include "startup/StoredKeys.h"
 
 namespace fh::test {
@@ -427,6 +428,38 @@ TEST_F(LevelSceneTest, HiddenControlsTakeTheThrottleAway) {
     EXPECT_FALSE(truck->useInputAxes);
     EXPECT_FALSE(game->TruckPlayerhighway->GetComponent<VehicleController>()->useInputAxes)
         << "a vehicle not driven never reads the controls";
+}
+
+TEST_F(LevelSceneTest, TheTouchKitDrivesTheTruckWithOneFingerOnThePedalAndOneOnTheStick) {
+    Load(0);
+    Step(3);
+    auto* input = engine().GetService<InputSystem>();
+    auto* truck = Vehicle()->GetComponent<VehicleController>();
+    StepPhysics(50);  // settled on its wheels
+    auto rect = [](const std::string& name) {
+        GameObject* go = UI::Find("Canvas/AllControls/controls/TruckControls/TouchKit/" + name);
+        EXPECT_NE(go, nullptr) << name;
+        return go ? UiLayout::ScreenRect(*go).value_or(Rect{}) : Rect{};
+    };
+    const Rect stick = rect("SteeringStick");
+    input->TouchBegin(1, rect("ThrottlePedal").center());
+    input->TouchBegin(2, {stick.x + stick.width, stick.center().y});  // the stick's right edge: full right
+    StepPhysics(30);
+    EXPECT_GT(truck->throttle(), 0.5f);
+    EXPECT_GT(truck->steer(), 0.5f);
+    EXPECT_GT(truck->CurrentSpeed(), 3.0f);
+
+    input->TouchEnd(1, rect("ThrottlePedal").center());
+    input->TouchBegin(3, rect("HandbrakeButton").center());
+    StepPhysics(3);
+    EXPECT_EQ(truck->throttle(), 0.0f) << "the pedal let go";
+    EXPECT_TRUE(truck->handbrake());
+    EXPECT_GT(truck->steer(), 0.5f) << "the other finger still steers";
+    input->TouchEnd(2, stick.center());
+    input->TouchEnd(3, rect("HandbrakeButton").center());
+    StepPhysics(3);
+    EXPECT_EQ(truck->steer(), 0.0f);
+    EXPECT_FALSE(truck->handbrake());
 }
 
 }  // namespace
