@@ -41,6 +41,11 @@ int MouseButton(Uint8 sdlButton) {
     }
 }
 
+// Tab and Shift+Tab move between the screen's entries, as between any buttons.
+bool MovesTheSelection(KeyCode key) {
+    return key == KeyCode::Tab || key == KeyCode::LeftShift || key == KeyCode::RightShift;
+}
+
 bool FeedsButtons(ActionKind kind) { return kind == ActionKind::Button || kind == ActionKind::Pointer; }
 
 KeyCode Slot(const std::vector<KeyCode>& keys, size_t i) { return i < keys.size() ? keys[i] : KeyCode::None; }
@@ -126,7 +131,7 @@ bool SdlInput::OnKey(const SDL_KeyboardEvent& e) {
 void SdlInput::OnScreenKey(KeyCode key, bool down) {
     keysHeld_[KeyIndex(key)] = down;
     if (!down) {
-        if (key == KeyCode::Tab) input_.ReleaseKey(key);
+        if (MovesTheSelection(key)) input_.ReleaseKey(key);
         UpdateButtons();
         return;
     }
@@ -138,8 +143,8 @@ void SdlInput::OnScreenKey(KeyCode key, bool down) {
             screen->RebindKey(key);
     } else if (key == KeyCode::Escape || BoundToCancel(key)) {
         screen->Close();
-    } else if (key == KeyCode::Tab) {
-        input_.PressKey(key);  // moves between the entries, as it does between any buttons
+    } else if (MovesTheSelection(key)) {
+        input_.PressKey(key);
     }
     SyncScreen();
     UpdateButtons();

@@ -1,5 +1,4 @@
 #include "SdlInputFixture.h"
-#include "platform/core/Component.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -12,15 +11,6 @@ namespace {
 
 size_t Action(std::string_view id) { return *ActionIndex(id); }
 
-// Presses a button from inside a frame, as the UI's pointer and pad handling do.
-struct Presser : Component {
-    Ref<Button> button;
-    void Update() override {
-        if (Button* b = button.get()) b->Press();
-        button = nullptr;
-    }
-};
-
 class ControlsScreenTest : public SdlInputFixture {
 protected:
     ControlsScreen& screen() { return *sdl->controlsScreen(); }
@@ -29,17 +19,17 @@ protected:
         Frame();
         ASSERT_TRUE(screen().isOpen());
     }
-    // Clicks an action's entry during the next frame.
-    void PressEntry(std::string_view action) {
-        presser->button = screen().entry(Action(action));
+    // Clicks an action's entry with the mouse, where the screen shows it.
+    void ClickEntry(std::string_view action) {
+        const Rect r = *UiLayout::ScreenRect(*screen().entry(Action(action))->gameObject());
+        const int x = static_cast<int>(r.center().x);
+        const int y = Screen::height() - static_cast<int>(r.center().y);
+        Send(MouseButton(SDL_BUTTON_LEFT, true, x, y));
+        Frame();
+        Send(MouseButton(SDL_BUTTON_LEFT, false, x, y));
         Frame();
         ASSERT_EQ(screen().waitingFor(), Action(action));
     }
-    void SetUp() override {
-        SdlInputFixture::SetUp();
-        presser = Create("Presser")->AddComponent<Presser>();
-    }
-    Presser* presser = nullptr;
 };
 
 TEST_F(ControlsScreenTest, F1OpensItInEverySceneOverTheGameAndTheGameGetsNoKeys) {
@@ -73,6 +63,14 @@ TEST_F(ControlsScreenTest, F1OpensItInEverySceneOverTheGameAndTheGameGetsNoKeys)
     EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "what was held is let go";
     EXPECT_TRUE(screen().entry(0)->selected());
     EXPECT_FALSE(play->selected());
+    Tap(SDLK_TAB);
+    Frame();
+    EXPECT_TRUE(screen().entry(1)->selected()) << "Tab goes on to the next entry";
+    Key(SDLK_LSHIFT, true);
+    Tap(SDLK_TAB);
+    Key(SDLK_LSHIFT, false);
+    Frame();
+    EXPECT_TRUE(screen().entry(0)->selected()) << "and Shift+Tab back";
     Key(SDLK_w, false);
     Tap(SDLK_s);
     Key(SDLK_RETURN, true);
@@ -81,7 +79,12 @@ TEST_F(ControlsScreenTest, F1OpensItInEverySceneOverTheGameAndTheGameGetsNoKeys)
     EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
     EXPECT_FALSE(Input::GetKey(KeyCode::Return));
     EXPECT_TRUE(Input::GetButtonDown("Submit")) << "the screen's own navigation gets the menu buttons";
+    EXPECT_EQ(screen().waitingFor(), 0u) << "Submit pressed the selected entry";
     Key(SDLK_RETURN, false);
+    Tap(SDLK_ESCAPE);
+    Frame();
+    EXPECT_TRUE(screen().isOpen()) << "the first Escape ends the wait";
+    EXPECT_FALSE(screen().waitingFor());
     Key(SDLK_ESCAPE, true);
     Frame();
     EXPECT_FALSE(screen().isOpen());
@@ -98,7 +101,7 @@ TEST_F(ControlsScreenTest, F1OpensItInEverySceneOverTheGameAndTheGameGetsNoKeys)
 
 TEST_F(ControlsScreenTest, AnEntryWaitsForTheNextPressBindsItSavesAndShowsConflictsOnBothSides) {
     Open();
-    PressEntry("Handbrake");
+    ClickEntry("Handbrake");
     Tap(SDLK_SPACE);
     Frame();
     EXPECT_FALSE(screen().waitingFor());
@@ -112,7 +115,7 @@ TEST_F(ControlsScreenTest, AnEntryWaitsForTheNextPressBindsItSavesAndShowsConfli
     EXPECT_EQ(screen().conflictText(Action("LiftUp"))->text(), "") << "flying never meets driving";
     EXPECT_EQ(screen().bindingText(Action("Handbrake"))->text(), "Space   pad x");
 
-    PressEntry("Brake");
+    ClickEntry("Brake");
     Tap(SDLK_ESCAPE);  // keeps the old binding, and the screen stays
     Frame();
     EXPECT_TRUE(screen().isOpen());
@@ -130,7 +133,7 @@ TEST_F(ControlsScreenTest, APadPressBindsThePadAndTheControlJustBoundDoesNotActU
     VirtualPad pad;
     VirtualPad::Pump(*sdl);
     Open();
-    PressEntry("Submit");
+    ClickEntry("Submit");
     pad.Button(SDL_CONTROLLER_BUTTON_X, true);
     VirtualPad::Pump(*sdl);
     Frame();
@@ -145,7 +148,7 @@ TEST_F(ControlsScreenTest, APadPressBindsThePadAndTheControlJustBoundDoesNotActU
     Frame();
     EXPECT_TRUE(Input::GetButtonDown("Submit"));
 
-    PressEntry("SteerLeft");
+    ClickEntry("SteerLeft");
     pad.Stick(SDL_CONTROLLER_AXIS_RIGHTX, -0.3f);  // not yet a press
     VirtualPad::Pump(*sdl);
     EXPECT_TRUE(screen().waitingFor());
