@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/level/LevelParts.h"
+#include "content/sound/SoundBank.h"
 #include "level/AnimalDropOffPoint.h"
 #include "level/AnimalPickUpPoint.h"
 #include "level/AnimalWalk.h"
@@ -314,7 +315,7 @@ void BuildStoryRigs(Assembly& a) {
 }  // namespace
 
 void BuildQuests(Assembly& a) {
-    a.passSound = AudioClip::Tone("AnimalPassed", 880, 0.15, 0.4f, 22050);
+    a.passSound = sound::Get(sound::Sound::Coin);
     a.quests->FirstQuestTime = kQuestTimeAllowance;
     BuildTargets(a);
     BuildWaitingAnimals(a);

@@ -13,6 +13,7 @@
 #include "platform/services/os/OSService.h"
 #include "platform/services/prefs/Prefs.h"
 #include "platform/services/remoteconfig/RemoteConfig.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace fh {
 
@@ -35,6 +36,8 @@ std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options) {
     if (!folderMade) Debug::LogError("Cannot create the data folder " + eo.dataDir.string() + ": " + folderError);
 
     engine->AddService(std::make_unique<InputSystem>());
+    // Right after the input's snapshot: the UI takes its pointers before anything reads them.
+    engine->AddService(std::make_unique<UiEventSystem>());
     // Before any scene exists: colliders join the world when they are enabled.
     engine->AddService(std::make_unique<PhysicsWorld>());
     engine->AddService(std::make_unique<PointerEvents>());

@@ -35,10 +35,10 @@ std::string_view KeyName(KeyCode key) {
     return i < kKeyNames.size() ? kKeyNames[i] : kKeyNames[0];
 }
 
-KeyCode KeyFromName(std::string_view name) {
+std::optional<KeyCode> KeyByName(std::string_view name) {
     for (size_t i = 0; i < kKeyNames.size(); ++i)
         if (kKeyNames[i] == name) return static_cast<KeyCode>(i);
-    return KeyCode::Count;
+    return std::nullopt;
 }
 
 namespace Input {

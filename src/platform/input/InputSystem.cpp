@@ -73,6 +73,9 @@ InputSystem::InputSystem() {
     // The map drag reads its own pair, so its feel can change without the cameras'.
     DefinePointerAxis("Mouse XX", PointerAxis::X, 0.1f);
     DefinePointerAxis("Mouse YY", PointerAxis::Y, 0.1f);
+    // Wheel notches of this frame (positive: away from the player, zooming in). The
+    // front-end sets it; headless runs read 0 without a warning.
+    joystick_.emplace("Mouse ScrollWheel", 0.0f);
 }
 
 void InputSystem::DefineKeyAxis(std::string name, KeyCode negative, KeyCode positive, KeyCode altNegative,

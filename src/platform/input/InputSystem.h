@@ -52,7 +52,8 @@ public:
     // The keys of a key-driven axis (remapped controls): the axis reads +1 while
     // a positive key is held, -1 for a negative one; KeyCode::None leaves a slot empty.
     // Built in: "Horizontal", "Vertical", "Brake" (Space), "Lift" (Space up,
-    // LeftShift down), "Roll" (Q, E).
+    // LeftShift down), "Roll" (Q, E). "Mouse ScrollWheel" has no keys: the
+    // front-end sets the wheel's notches of each frame.
     void DefineKeyAxis(std::string name, KeyCode negative, KeyCode positive, KeyCode altNegative = KeyCode::None,
                        KeyCode altPositive = KeyCode::None);
     // A scripted run of input actions on this engine's unscaled clock, counted

@@ -55,12 +55,12 @@ bool Name(const std::string& word, std::string& out, std::string& why) {
 }
 
 bool Key(const std::string& word, KeyCode& out, std::string& why) {
-    KeyCode k = KeyFromName(word);
-    if (k == KeyCode::Count) {
+    const std::optional<KeyCode> k = KeyByName(word);
+    if (!k) {
         why = "\"" + word.substr(0, 64) + "\" is no key";
         return false;
     }
-    out = k;
+    out = *k;
     return true;
 }
 
