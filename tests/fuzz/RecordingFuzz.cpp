@@ -27,6 +27,7 @@ void CheckItem(const FrameItem& item) {
         FUZZ_CHECK(n->text.size() <= RecordingReader::kMaxText);
         return;
     }
+    if (std::holds_alternative<RecordedAppState>(item)) return;
     const auto& s = std::get<RecordedScreen>(item);
     FUZZ_CHECK(s.width >= 1 && s.width <= 65536 && s.height >= 1 && s.height <= 65536);
     FUZZ_CHECK(s.uiScale > 0 && s.uiScale <= 16);

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/input/InputEvent.h"
+#include "platform/services/ads/AdTypes.h"
 #include "platform/services/prefs/Prefs.h"
 #include "platform/services/remoteconfig/RemoteConfigStore.h"
 
@@ -43,8 +44,14 @@ struct RecordedScreen {
     bool operator==(const RecordedScreen&) const = default;
 };
 
+// The application went to the background or came back (a window's focus).
+struct RecordedAppState {
+    AppState state = AppState::Foreground;
+    bool operator==(const RecordedAppState&) const = default;
+};
+
 // Something that happened between the last frame and this one, in order.
-using FrameItem = std::variant<InputEvent, RecordedNote, RecordedScreen>;
+using FrameItem = std::variant<InputEvent, RecordedNote, RecordedScreen, RecordedAppState>;
 
 struct RecordedFrame {
     double dt = 0;                 // the frame's unscaled time step, as the loop gave it

@@ -440,6 +440,12 @@ bool RecordingReader::ReadItem(std::vector<FrameItem>& items, std::string& error
         items.emplace_back(s);
         return true;
     }
+    if (w[0] == "app-state") {
+        if (w.size() != 2 || (w[1] != "background" && w[1] != "foreground"))
+            return Fail(error, "app-state needs background or foreground");
+        items.emplace_back(RecordedAppState{w[1] == "foreground" ? AppState::Foreground : AppState::Background});
+        return true;
+    }
     InputEvent e;
     if (!ParseEvent(w, 0, e, why)) return Fail(error, why);
     items.emplace_back(std::move(e));

@@ -94,6 +94,8 @@ std::string RecordingWriter::ItemLine(const FrameItem& item) {
     if (const auto* e = std::get_if<InputEvent>(&item)) return EventWords(*e) + "\n";
     if (const auto* n = std::get_if<RecordedNote>(&item))
         return fmt::format("note {} {} {}\n", LevelWord(n->level), T::Quote(n->category), T::Quote(n->text));
+    if (const auto* a = std::get_if<RecordedAppState>(&item))
+        return fmt::format("app-state {}\n", a->state == AppState::Foreground ? "foreground" : "background");
     const auto& s = std::get<RecordedScreen>(item);
     return fmt::format("screen {} {} {}\n", s.width, s.height, T::Float(s.uiScale));
 }

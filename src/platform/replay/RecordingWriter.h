@@ -37,6 +37,8 @@ namespace fh {
 //   note info|warning|error "category" "text"
 //                                  a line the driver wrote (the replay writes it again)
 //   screen 1280 720 0x1p+0         the screen's size and UI scale, when they changed
+//   app-state background|foreground
+//                                  the application lost or got back the focus
 //   load 0|1 0x1p-1                what the frame's scene load saw of its tasks: done,
 //                                  and their progress
 //   check "TruckPlayer" X Y Z QX QY QZ QW 0123456789abcdef

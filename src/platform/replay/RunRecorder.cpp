@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/InputSystem.h"
+#include "platform/services/ads/AdNetwork.h"
 #include "platform/services/prefs/Prefs.h"
 #include "platform/services/remoteconfig/RemoteConfig.h"
 
@@ -41,6 +42,11 @@ void RunRecorder::Start(Engine& engine, RecordingHeader header, Probe probe, std
 
     UseRunClock(engine, start.clockMs);
     if (input) input->set_feedObserver(this);
+    if (AdNetwork* ads = engine.GetService<AdNetwork>())
+        ads->appState().set_observer([this, main = mainThread_](AppState state) {
+            // Another thread's report comes at a moment of its own: it cannot be replayed in place.
+            if (std::this_thread::get_id() == main) frame_.before.emplace_back(RecordedAppState{state});
+        });
     engine.set_sceneLoadGate(this);
     // Workers' lines never reach the recorder: it is the main thread's, and may be gone
     // by the time a worker's line comes.
@@ -52,6 +58,7 @@ void RunRecorder::Start(Engine& engine, RecordingHeader header, Probe probe, std
 void RunRecorder::Unhook() {
     if (!engine_) return;
     if (InputSystem* input = engine_->GetService<InputSystem>()) input->set_feedObserver(nullptr);
+    if (AdNetwork* ads = engine_->GetService<AdNetwork>()) ads->appState().set_observer(nullptr);
     engine_->set_sceneLoadGate(nullptr);
     engine_->log().SetObserver(nullptr);
     engine_ = nullptr;

@@ -16,8 +16,9 @@ namespace fh {
 // Records a run: what it started from (the store, the remote configuration, the
 // input's axes, the screen), then for each frame its time step, what was fed to the
 // input from outside it and in what order (keys, pads, pointer, touches, presses by
-// path), the lines a driver wrote between frames, what a pending scene load saw of
-// its tasks, and a picture of the game after it (PoseProbe). RunReplayer plays it back.
+// path, the application's focus), the lines a driver wrote between frames, what a
+// pending scene load saw of its tasks, and a picture of the game after it
+// (PoseProbe). RunReplayer plays it back.
 //
 // The loop calls, in order: Open (before the engine exists), Start (before the start
 // scene loads), then around every frame BeforeFrame and AfterFrame, and Finish

@@ -4,6 +4,7 @@
 
 #include "platform/core/Version.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/ads/AdNetwork.h"
 #include "platform/services/prefs/Prefs.h"
 #include "platform/services/remoteconfig/RemoteConfig.h"
 #include "platform/ui/UI.h"
@@ -139,6 +140,7 @@ bool RunReplayer::Start(Engine& engine, Probe probe, std::string& error) {
         InputSystem::ReplayFeed replay(*input);
         for (const InputEvent& e : start().inputSetup) e.ApplyTo(*input);
     }
+    if (AdNetwork* ads = engine.GetService<AdNetwork>()) ads->appState().Hold(true);
     engine.set_sceneLoadGate(this);
     return true;
 }
@@ -146,6 +148,7 @@ bool RunReplayer::Start(Engine& engine, Probe probe, std::string& error) {
 void RunReplayer::Unhook() {
     if (!engine_) return;
     if (InputSystem* input = engine_->GetService<InputSystem>()) input->HoldOutsideFeed(false);
+    if (AdNetwork* ads = engine_->GetService<AdNetwork>()) ads->appState().Hold(false);
     engine_->set_sceneLoadGate(nullptr);
     engine_ = nullptr;
 }
@@ -165,6 +168,10 @@ void RunReplayer::Apply(const FrameItem& item) {
     }
     if (const auto* screen = std::get_if<RecordedScreen>(&item)) {
         screen_ = *screen;
+        return;
+    }
+    if (const auto* app = std::get_if<RecordedAppState>(&item)) {
+        if (AdNetwork* ads = engine_->GetService<AdNetwork>()) ads->appState().ReplayReport(app->state);
         return;
     }
     const auto& event = std::get<InputEvent>(item);

@@ -14,7 +14,8 @@ namespace fh {
 // order (and the driver's lines); a pending scene load sees its tasks as the recording
 // saw them (waiting for them when they are slower here); after each frame the game's
 // picture must be the recorded one, bit for bit, or the replay stops there and says
-// what differs. While it plays, input from anywhere else (a window) is ignored.
+// what differs. While it plays, input from anywhere else (a window, its focus) is
+// ignored.
 //
 // The loop calls the same as for RunRecorder: Open (before the engine exists; the
 // header gives the seed and the run's settings), Start (before the start scene

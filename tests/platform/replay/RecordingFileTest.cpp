@@ -107,7 +107,7 @@ protected:
                         InputEvent::At(Kind::TouchBegin, -7, {std::numeric_limits<float>::denorm_min(), -3.5f}),
                         InputEvent::At(Kind::TouchCancel, 3, {}),
                         RecordedNote{LogLevel::Warning, "autoplay", "quest 0 \"to\" pick-up\n"},
-                        RecordedScreen{800, 600, 2.0f}};
+                        RecordedScreen{800, 600, 2.0f}, RecordedAppState{AppState::Background}};
         first.load = SceneLoadGate::Tasks{false, 0.3f};
         first.check = {"Truck Player", {1.0f / 3.0f, -0.0f, 7.5f}, {0.1f, 0.2f, 0.3f, 0.9f}, 0xfedcba9876543210ull};
         RecordedFrame second;

@@ -22,6 +22,7 @@
 #include "platform/replay/RecordingReader.h"
 #include "platform/replay/RunRecorder.h"
 #include "platform/replay/RunReplayer.h"
+#include "platform/services/ads/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
 
@@ -56,6 +57,12 @@ class RunReplayTest : public test::PhysicsTest {
 protected:
     std::filesystem::path File() const { return dataDir() / "run.rec"; }
     InputSystem& input() { return *engine().GetService<InputSystem>(); }
+    AppStateNotifier& appState() { return engine().GetService<AdNetwork>()->appState(); }
+    // The frames the game heard of the application's focus in.
+    void WatchAppState() {
+        appState().onStateChanged.Add([this](AppState) { appStateFrames.push_back(Time::frameCount()); });
+    }
+    std::vector<long long> appStateFrames;
 
     RecordingHeader Header() const {
         RecordingHeader h;
@@ -134,7 +141,9 @@ protected:
 TEST_F(RunReplayTest, InputFedBetweenFramesLandsInTheSameFramesOnReplay) {
     std::vector<long long> pressedAt;
     InputWatch* watch = BuildWatchedScene(pressedAt);
+    WatchAppState();
     Record(8, [] { return PoseProbe::Take(nullptr); }, [&](long long f) {
+        if (f == 7) appState().Report(AppState::Background);  // the window lost the focus
         if (f == 3) input().SetAxis("Vertical", 0.1f);
         if (f == 4) {  // down and up before the same frame: that frame sees both
             input().PressKey(KeyCode::Space);
@@ -149,6 +158,7 @@ TEST_F(RunReplayTest, InputFedBetweenFramesLandsInTheSameFramesOnReplay) {
     const std::vector<float> vertical = watch->vertical;
     const std::vector<long long> pressed = pressedAt;
     const double said = TimeOfLine("driver: pressing OK");
+    EXPECT_EQ(appStateFrames, (std::vector<long long>{7}));
     EXPECT_EQ(downs, (std::vector<long long>{4}));
     EXPECT_EQ(ups, (std::vector<long long>{4}));
     EXPECT_EQ(pressed, (std::vector<long long>{5})) << "pressed between frames 5 and 6";
@@ -167,9 +177,12 @@ TEST_F(RunReplayTest, InputFedBetweenFramesLandsInTheSameFramesOnReplay) {
 
     Restart();
     pressedAt.clear();
+    appStateFrames.clear();
     watch = BuildWatchedScene(pressedAt);
+    WatchAppState();
     RunReplayer rep;
     EXPECT_EQ(Replay(rep, [] { return PoseProbe::Take(nullptr); }), 0);
+    EXPECT_EQ(appStateFrames, (std::vector<long long>{7}));
     EXPECT_EQ(watch->spaceDowns, downs);
     EXPECT_EQ(watch->spaceUps, ups);
     EXPECT_EQ(watch->hornDowns, horns) << "the game's own press, made again by its frame";
@@ -184,15 +197,18 @@ TEST_F(RunReplayTest, TheWindowsOwnInputIsHeldOffWhileAReplayPlays) {
     Record(6, [] { return PoseProbe::Take(nullptr); });
     Restart();
     watch = BuildWatchedScene(pressedAt);
+    WatchAppState();
     RunReplayer rep;
     EXPECT_EQ(Replay(rep, [] { return PoseProbe::Take(nullptr); }, [&](long long f) {
                   if (f != 3) return;
                   input().PressKey(KeyCode::Space);
                   UI::Press("Canvas/OK");
+                  appState().Report(AppState::Background);
               }),
               0);
     EXPECT_TRUE(watch->spaceDowns.empty());
     EXPECT_TRUE(pressedAt.empty());
+    EXPECT_TRUE(appStateFrames.empty());
     EXPECT_EQ(watch->hornDowns, (std::vector<long long>{6})) << "the game's own feed inside a frame still counts";
     input().PressKey(KeyCode::Space);
     Step();
