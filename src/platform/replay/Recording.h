@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/input/InputEvent.h"
+#include "platform/services/ads/AdNetworkConfig.h"
 #include "platform/services/ads/AdTypes.h"
 #include "platform/services/prefs/Prefs.h"
 #include "platform/services/remoteconfig/RemoteConfigStore.h"
@@ -76,6 +77,7 @@ struct RecordingStart {
     std::vector<std::pair<std::string, Prefs::Value>> store;  // in key order
     std::optional<RemoteConfigStore::Contents> remoteConfig;
     std::optional<std::string> adsConfig;  // the ad stand-in's outcomes (JSON text)
+    std::optional<ViewerPolicy> adsViewer;  // who closes a shown ad, as the run began
     std::vector<InputEvent> inputSetup;    // the input's axis definitions
 };
 

@@ -272,6 +272,18 @@ bool RecordingReader::ReadStartLine(std::string& error) {
         start_.adsConfig = w[1];
         return true;
     }
+    if (what == "ads-viewer") {
+        ViewerPolicy v;
+        const bool known = w.size() == 3 && (w[1] == "manual" || w[1] == "watch-to-end" || w[1] == "close-after");
+        if (!known || !T::ToDouble(w[2], v.closeAfterSeconds) || !(v.closeAfterSeconds >= 0 && v.closeAfterSeconds <= 3600))
+            return Fail(error, "ads-viewer needs manual, watch-to-end or close-after and 0 to 3600 seconds");
+        if (start_.adsViewer) return Fail(error, "a second ads-viewer line");
+        v.mode = w[1] == "manual"        ? ViewerPolicy::Mode::Manual
+                 : w[1] == "close-after" ? ViewerPolicy::Mode::CloseAfter
+                                         : ViewerPolicy::Mode::WatchToEnd;
+        start_.adsViewer = v;
+        return true;
+    }
     if (what == "setup") {
         InputEvent e;
         std::string why;

@@ -61,6 +61,12 @@ std::string RecordingWriter::StartLines(const RecordingStart& start) {
         if (rc->fetched) out += Values("fetched", rc->fetched->values);
     }
     if (start.adsConfig) out += "ads-config " + T::Quote(*start.adsConfig) + "\n";
+    if (const auto& v = start.adsViewer) {
+        const char* mode = v->mode == ViewerPolicy::Mode::Manual       ? "manual"
+                           : v->mode == ViewerPolicy::Mode::CloseAfter ? "close-after"
+                                                                       : "watch-to-end";
+        out += fmt::format("ads-viewer {} {}\n", mode, T::Double(v->closeAfterSeconds));
+    }
     for (const InputEvent& e : start.inputSetup) out += "setup " + EventWords(e) + "\n";
     return out;
 }

@@ -23,6 +23,8 @@ namespace fh {
 //   remote fetched 1767225000000   and fetched but not activated), and its parameters:
 //   remote-value active "ads" "on"
 //   ads-config "{...}"             the ad stand-in's outcomes, when the run had some
+//   ads-viewer watch-to-end 0x0p+0 who closes a shown ad: manual (the front-end),
+//                                  watch-to-end, or close-after its seconds
 //   setup key-axis "Vertical" S W DownArrow UpArrow
 //                                  the input's axes as the run began (any input event)
 //   frame 0x1.1111111111111p-6     a frame and its time step; then, in order, what

@@ -34,6 +34,7 @@ void RunRecorder::Start(Engine& engine, RecordingHeader header, Probe probe, std
     if (const Prefs* prefs = engine.GetService<Prefs>())
         for (const auto& [key, value] : prefs->values()) start.store.emplace_back(key, value);
     if (const RemoteConfig* rc = engine.GetService<RemoteConfig>()) start.remoteConfig = rc->Saved();
+    if (const AdNetwork* ads = engine.GetService<AdNetwork>()) start.adsViewer = ads->viewerPolicy();
     start.adsConfig = std::move(adsConfig);
     InputSystem* input = engine.GetService<InputSystem>();
     if (input) start.inputSetup = input->Definitions();

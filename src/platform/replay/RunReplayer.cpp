@@ -140,7 +140,10 @@ bool RunReplayer::Start(Engine& engine, Probe probe, std::string& error) {
         InputSystem::ReplayFeed replay(*input);
         for (const InputEvent& e : start().inputSetup) e.ApplyTo(*input);
     }
-    if (AdNetwork* ads = engine.GetService<AdNetwork>()) ads->appState().Hold(true);
+    if (AdNetwork* ads = engine.GetService<AdNetwork>()) {
+        ads->appState().Hold(true);
+        if (const auto& viewer = start().adsViewer) ads->SetViewerPolicy(*viewer);
+    }
     engine.set_sceneLoadGate(this);
     return true;
 }

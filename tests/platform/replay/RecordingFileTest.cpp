@@ -93,6 +93,7 @@ protected:
         start.store = {{"coins", 250}, {"name with space", std::string("Ann \"A\"\nline two")}, {"volume", 0.1f}};
         start.remoteConfig = RemoteConfigStore::Contents{{{{"ads", "on"}}, 17}, RemoteConfigStore::Snapshot{{{"x", ""}}, 18}};
         start.adsConfig = "{\n  \"latency\": 0.5\n}";
+        start.adsViewer = ViewerPolicy{ViewerPolicy::Mode::CloseAfter, 2.5};
         InputEvent axisKeys = InputEvent::Named(Kind::KeyAxis, "Vertical");
         axisKeys.keys = {KeyCode::S, KeyCode::W, KeyCode::None, KeyCode::UpArrow};
         start.inputSetup = {axisKeys, InputEvent::Named(Kind::PointerAxis, "Mouse X", 0.1f)};
@@ -159,6 +160,9 @@ TEST_F(RecordingFileTest, EverythingWrittenReadsBackExactly) {
     EXPECT_EQ(r.start().store, start.store);
     EXPECT_EQ(r.start().remoteConfig, start.remoteConfig);
     EXPECT_EQ(r.start().adsConfig, start.adsConfig);
+    ASSERT_TRUE(r.start().adsViewer.has_value());
+    EXPECT_EQ(r.start().adsViewer->mode, ViewerPolicy::Mode::CloseAfter);
+    EXPECT_EQ(r.start().adsViewer->closeAfterSeconds, 2.5);
     EXPECT_EQ(r.start().inputSetup, start.inputSetup);
     for (const RecordedFrame& want : frames) {
         RecordedFrame got;
