@@ -114,6 +114,34 @@ bool CheckDataDir(const std::filesystem::path& dir, std::string& error) {
     return true;
 }
 
+// What a recording or its replay cannot be combined with.
+bool CheckRecording(const CommandLine& cl, std::string& error) {
+    if (cl.record.empty() && cl.replay.empty()) return true;
+    const std::string which = cl.replay.empty() ? "--record" : "--replay";
+    if (!cl.record.empty() && !cl.replay.empty()) {
+        error = "--record and --replay cannot be combined";
+        return false;
+    }
+    // A server answers when it does: a replay could not answer the same in the same frame.
+    if (!cl.platform.remoteConfigUrl.empty() || !cl.platform.analyticsUrl.empty()) {
+        error = which + " cannot be combined with " +
+                (cl.platform.remoteConfigUrl.empty() ? "--analytics-url" : "--remote-config-url") +
+                ": a server's answers come at moments a replay cannot repeat";
+        return false;
+    }
+    if (cl.replay.empty()) return true;
+    if (cl.autoplay) {
+        error = "--replay plays the recorded input back: it cannot be combined with --autoplay";
+        return false;
+    }
+    if (cl.seedGiven || cl.sceneGiven || cl.level || !cl.platform.adsConfig.empty()) {
+        error = "--replay takes the seed, scene, level and ad outcomes from the recording: leave out " +
+                std::string(cl.seedGiven ? "--seed" : cl.sceneGiven ? "--scene" : cl.level ? "--level" : "--ads-config");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -146,6 +174,14 @@ animals quest after quest.
                           time and play on; such a run steps 1/60 s a frame,
                           as a headless one does, so the picture is the same
                           every time (a plain window follows the real clock)
+  --record FILE           record the run into FILE: its time steps and every input
+                          (keys, pad, pointer, touches, buttons pressed), with the
+                          seed and what the run started from
+  --replay FILE           play a recorded run back, with or without the window, and
+                          check after every frame that it stays as recorded; the
+                          seed, scene and level come from the recording, and without
+                          --data-dir it plays in a data folder of its own (exit 4 at
+                          the first frame that differs)
   --version               print the version and exit
   --help                  print this text and exit
 )";
@@ -186,6 +222,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
             cl.seconds = s;
         } else if (a == "--scene") {
+            cl.sceneGiven = true;
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, cl.scene) || cl.scene < 0) {
                 error = "--scene needs a build index, not \"" + v + "\"";
@@ -200,6 +237,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
             cl.level = level;
         } else if (a == "--seed") {
+            cl.seedGiven = true;
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, cl.platform.engine.seed)) {
                 error = "--seed needs a non-negative integer, not \"" + v + "\"";
@@ -218,6 +256,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--ads-config") {
             if (!value(v)) return std::nullopt;
             cl.platform.adsConfig = v;
+        } else if (a == "--record" || a == "--replay") {
+            std::string& file = a == "--record" ? cl.record : cl.replay;
+            if (!value(file)) return std::nullopt;
+            if (file.empty()) {
+                error = a + " needs a file name, not an empty text";
+                return std::nullopt;
+            }
         } else if (a == "--window") {
             if (!value(v) || !ParseWindowSize(v, cl.window, error)) return std::nullopt;
             if (cl.windowOption.empty()) cl.windowOption = a;
@@ -251,6 +296,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
+    if (!CheckRecording(cl, error)) return std::nullopt;
     // Other scenes reach the level through the menu, which picks the level itself.
     if (cl.level && cl.scene != scenes::kLevel) {
         error = "--level plays a level directly: it needs --scene " + std::to_string(scenes::kLevel);

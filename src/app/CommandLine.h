@@ -26,6 +26,10 @@ struct CommandLine {
     std::optional<int> level;  // with --scene 4: the level to play (else the first not finished)
     std::string screenshot;
     double screenshotAt = 0;
+    std::string record;  // --record FILE: the run is written there
+    std::string replay;  // --replay FILE: a recorded run is played back
+    bool seedGiven = false;
+    bool sceneGiven = false;
     WindowSettings window;
     std::optional<float> uiScale;  // Screen::set_uiScale
     // The first window-only option given, so a headless run can refuse it by name.

@@ -31,13 +31,15 @@ bool ChooseStartLevel(const CommandLine& cl) {
 
 }  // namespace
 
-std::unique_ptr<Engine> StartGame(const CommandLine& cl, const PlatformOptions& platform) {
+std::unique_ptr<Engine> StartGame(const CommandLine& cl, const PlatformOptions& platform,
+                                  const BeforeFirstScene& before) {
     auto engine = CreateEngine(platform);
     content::RegisterScenes(*engine);
     if (!engine->HasScene(cl.scene)) {
         std::fprintf(stderr, "farmhaul: --scene %d: this build has no scene with that index\n", cl.scene);
         return nullptr;
     }
+    if (before && !before(*engine)) return nullptr;
     if (!ChooseStartLevel(cl)) return nullptr;
     if (cl.uiScale) Screen::set_uiScale(*cl.uiScale);
     engine->LoadSceneNow(cl.scene);

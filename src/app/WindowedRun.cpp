@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/GameSetup.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/services/ads/AdNetwork.h"
 #include "render/Picture.h"
 
@@ -18,12 +19,6 @@ namespace {
 // Without a display that waits for it, a real-time window still keeps to this.
 constexpr double kPacedFrame = 1.0 / 60.0;
 
-PlatformOptions WindowedPlatform(const CommandLine& cl) {
-    PlatformOptions p = cl.platform;
-    p.engine.headless = false;
-    return p;
-}
-
 }  // namespace
 
 WindowedRun::WindowedRun(CommandLine cl) : cl_(std::move(cl)) {}
@@ -33,10 +28,15 @@ WindowedRun::~WindowedRun() {
 }
 
 int WindowedRun::Open() {
+    std::string error;
+    // A replay takes its seed, scene and data folder from its file: before anything exists.
+    if (!recording_.Prepare(cl_, error)) {
+        std::fprintf(stderr, "farmhaul: %s\n", error.c_str());
+        return 2;
+    }
     render::FrontEndOptions options;
     options.window = {cl_.window.width, cl_.window.height, cl_.window.vsync, "farmhaul"};
     options.shadows = cl_.window.shadows;
-    std::string error;
     render::WindowFailure failure = render::WindowFailure::None;
     if (!front_.Open(options, error, failure)) {
         bool noWindow = failure == render::WindowFailure::NoDisplay || failure == render::WindowFailure::NoWindow;
@@ -45,17 +45,26 @@ int WindowedRun::Open() {
         SDL_Quit();
         return 2;
     }
-    engine_ = StartGame(cl_, WindowedPlatform(cl_));
+    PlatformOptions platform = cl_.platform;
+    platform.engine.headless = false;
+    engine_ = StartGame(cl_, platform, [this, &error](Engine& e) {
+        // A full-screen ad has no close control in the window yet: it plays to its end
+        // as a headless one does (set before a recording notes who closes ads).
+        if (auto* ads = e.GetService<AdNetwork>(); ads && !ads->config().viewer)
+            ads->SetViewerPolicy({ViewerPolicy::Mode::WatchToEnd, 0});
+        front_.SyncSize(e);
+        if (recording_.Start(e, error)) return true;
+        std::fprintf(stderr, "farmhaul: %s\n", error.c_str());
+        return false;
+    });
     if (!engine_) {
         front_.Close();
         SDL_Quit();
         return 2;
     }
-    // A full-screen ad has no close control in the window yet: until the UI's pointer
-    // handling brings one, it plays to its end as a headless one does.
-    if (auto* ads = engine_->GetService<AdNetwork>(); ads && !ads->config().viewer)
-        ads->SetViewerPolicy({ViewerPolicy::Mode::WatchToEnd, 0});
-    input_ = std::make_unique<KeyboardMouseFeed>(*engine_);
+    input_ = std::make_unique<SdlInput>(*engine_, engine_->options().dataDir);
+    osHooks_.Install(*engine_);
+    if (auto* sound = engine_->GetService<AudioSystem>()) audio_.Open(*sound);
     front_.SyncSize(*engine_);
 
     const double frame = engine_->options().frameTime;
@@ -75,30 +84,35 @@ int WindowedRun::Open() {
 
 void WindowedRun::PollEvents() {
     SDL_Event e;
+    const bool replaying = recording_.replaying();
     while (SDL_PollEvent(&e)) {
-        bool used = input_ && input_->Handle(e);
-        // OS hooks (URL handler, app state) take their events here too: SdlOsHooks::Handle(e).
+        bool used = false;
+        if (!replaying && input_) used = input_->Handle(e);
+        if (!replaying) used = osHooks_.Handle(e) || used;
         front_.HandleEvent(e, used);
     }
 }
 
 bool WindowedRun::Frame() {
     if (!open_) return false;
-    if (fixedStep_ && frameLimit_ >= 0 && frames_ >= frameLimit_) return false;
-    if (!fixedStep_ && cl_.seconds && engine_->time().unscaledTime >= *cl_.seconds) return false;
+    if (fixedStep_ && frameLimit_ >= 0 && frames_ >= frameLimit_) {
+        stoppedByUser_ = true;  // --seconds ended it
+        return false;
+    }
+    if (!fixedStep_ && cl_.seconds && engine_->time().unscaledTime >= *cl_.seconds) {
+        stoppedByUser_ = true;
+        return false;
+    }
     PollEvents();
-    if (front_.quitRequested() || engine_->quitRequested()) return false;
+    if (front_.quitRequested()) {
+        stoppedByUser_ = true;
+        return false;
+    }
+    if (engine_->quitRequested()) return false;
     front_.SyncSize(*engine_);
-    if (input_) input_->BeginFrame();
-    // Recording and replay: recorder.BeforeFrame(engine) goes here.
+    if (input_ && !recording_.replaying()) input_->BeginFrame();
     auto now = std::chrono::steady_clock::now();
-    double realDt = std::chrono::duration<double>(now - lastFrame_).count();
-    lastFrame_ = now;
-    if (fixedStep_)
-        engine_->Step();
-    else
-        engine_->Step(frames_ == 0 ? engine_->options().frameTime : realDt);
-    // Recording and replay: recorder.AfterFrame(engine) goes here.
+    if (!StepFrame()) return false;
     ++frames_;
     if (cl_.autoplay) autoplay_.Tick(*engine_);
     if (SceneRefused()) {
@@ -114,6 +128,23 @@ bool WindowedRun::Frame() {
         std::this_thread::sleep_until(due);
     }
     return true;
+}
+
+// The engine's step, with the recording's word on its length before and after.
+bool WindowedRun::StepFrame() {
+    const double frame = engine_->options().frameTime;
+    auto now = std::chrono::steady_clock::now();
+    double realDt = frames_ == 0 ? frame : std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    std::optional<double> dt = recording_.BeforeFrame(fixedStep_ ? frame : realDt);
+    if (!dt) return false;
+    // Fixed frames pace to the real clock only while work is out in the real world,
+    // as headless ones do; a replay runs at its recorded steps.
+    if (fixedStep_ && !recording_.replaying())
+        engine_->Step();
+    else
+        engine_->Step(*dt);
+    return recording_.AfterFrame();
 }
 
 void WindowedRun::TakeScreenshot() {
@@ -142,10 +173,13 @@ void WindowedRun::TakeScreenshot() {
 int WindowedRun::Close() {
     if (!open_) return exitCode_;
     open_ = false;
+    const int recorded = recording_.Finish(stoppedByUser_);
+    audio_.Close();
     input_.reset();
     engine_->Shutdown();  // orderly quit: the store is saved, services drain
     front_.Close();
     SDL_Quit();
+    if (exitCode_ == 0) exitCode_ = recorded;
     // A screenshot asked for and never reached (the window closed first) is a failure too.
     if (exitCode_ == 0 && shotFrame_ > 0 && !shotTaken_) {
         std::fprintf(stderr, "farmhaul: --screenshot %s: the run ended before %g s\n", cl_.screenshot.c_str(),

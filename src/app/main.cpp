@@ -1,12 +1,14 @@
 // farmhaul: command line, then a windowed or headless run of the game.
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "app/RunRecording.h"
 #include "platform/core/Version.h"
 #if FARMHAUL_FRONTEND
 #include "app/WindowedRun.h"
@@ -23,23 +25,51 @@ void OnSignal(int sig) {
     std::signal(sig, SIG_DFL);
 }
 
-int RunHeadless(const fh::app::CommandLine& cl) {
+int RunHeadless(fh::app::CommandLine cl) {
+    fh::app::RunRecording run;
+    std::string error;
+    if (!run.Prepare(cl, error)) {
+        std::fprintf(stderr, "farmhaul: %s\n", error.c_str());
+        return 2;
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    auto engine = fh::app::StartGame(cl, cl.platform);
+    // Before the level is chosen: the choice reads the store a replay restores.
+    auto engine = fh::app::StartGame(cl, cl.platform, [&](fh::Engine& e) {
+        if (run.Start(e, error)) return true;
+        std::fprintf(stderr, "farmhaul: %s\n", error.c_str());
+        return false;
+    });
     if (!engine) return 2;
     fh::app::Autoplay autoplay;
     const double frame = engine->options().frameTime;
     long long frames = cl.seconds ? static_cast<long long>(*cl.seconds / frame + 0.5) : -1;
     bool refused = fh::app::SceneRefused();
-    for (long long i = 0; !refused && (frames < 0 || i < frames); ++i) {
-        if (gStopRequested || engine->quitRequested()) break;
-        engine->Step();
+    bool stoppedByUser = false;
+    long long i = 0;
+    for (; !refused && (frames < 0 || i < frames); ++i) {
+        if (gStopRequested) {
+            stoppedByUser = true;
+            break;
+        }
+        if (engine->quitRequested()) break;
+        std::optional<double> dt = run.BeforeFrame(frame);
+        if (!dt) break;
+        // A replay runs at the recorded steps; pacing against the real clock only
+        // matters to work out in the real world, and the replay says when it is done.
+        if (run.replaying())
+            engine->Step(*dt);
+        else
+            engine->Step();
+        if (!run.AfterFrame()) break;
         if (cl.autoplay) autoplay.Tick(*engine);
         refused = fh::app::SceneRefused();
     }
+    if (frames >= 0 && i >= frames) stoppedByUser = true;  // --seconds ended it
+    const int status = run.Finish(stoppedByUser);
     engine->Shutdown();  // orderly quit: the store is saved, services drain
     if (refused) return 2;
+    if (status != 0) return status;
     // A quest the built-in player could not finish fails the run (after a clean quit).
     return cl.autoplay && autoplay.stuckQuests() > 0 ? 3 : 0;
 }

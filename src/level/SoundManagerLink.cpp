@@ -35,4 +35,8 @@ void PlayGameWinSound() {
     if (ISoundManager* m = Route("PlayGameWinSound")) m->PlayGameWinSound();
 }
 
+void PlayFootSound(bool right) {
+    if (ISoundManager* m = Route("PlayFootSound")) m->PlayFootSound(right);
+}
+
 }  // namespace fh::Sounds

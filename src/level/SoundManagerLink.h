@@ -12,6 +12,8 @@ public:
     virtual void PlayButtonClickSound() = 0;
     virtual void PlayTriggerSound() = 0;
     virtual void PlayGameWinSound() = 0;
+    // A footstep of the right foot, or else the left.
+    virtual void PlayFootSound(bool right) = 0;
 };
 
 // Calls with no live sound manager are traced ("level") and play nothing.
@@ -24,6 +26,7 @@ ISoundManager* Instance();
 void PlayButtonClickSound();
 void PlayTriggerSound();
 void PlayGameWinSound();
+void PlayFootSound(bool right);
 
 }  // namespace Sounds
 

@@ -121,6 +121,9 @@ void EndLoadingScene(const JobStats& job) {
 
 void EndUnloadingScene(const JobStats& job) {
     ShowUnloadingScene(job, false);
+    // The driving controls come back as after the loading scene: left hidden, the next
+    // quest's vehicle would not answer its player once the whole set is shown again.
+    ShowDrivingControls(true);
     if (QuestManager* quests = QuestManager::Instance()) quests->ActivateCompletionFader();
     RaiseBackDoor();
     HideLevelPoints();

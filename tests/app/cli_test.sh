@@ -34,6 +34,13 @@ check "--level abc is refused" 'refused --level abc --scene 4 --data-dir "$dir/l
 check "--level beyond an int is refused" 'refused --level 99999999999 --scene 4 --data-dir "$dir/long"'
 check "--level without a value is refused" 'refused --level'
 check "--level without --scene 4 is refused" 'refused --level 3 --seconds 1 --data-dir "$dir/long"'
+check "--record with --replay is refused" 'refused --record "$dir/long/a.rec" --replay "$dir/long/b.rec"'
+check "--replay with --autoplay is refused" 'refused --replay "$dir/long/b.rec" --autoplay'
+check "--replay with --seed is refused: the recording has its own" 'refused --replay "$dir/long/b.rec" --seed 3'
+check "--record with a remote configuration server is refused" \
+  'refused --record "$dir/long/a.rec" --remote-config-url http://127.0.0.1:9/config'
+check "--record into a folder that is not there is refused" 'refused --record "$dir/long/no/a.rec" --seconds 1'
+check "--replay of a file that is not there is refused" 'refused --replay "$dir/long/none.rec"'
 check "nothing was made for a refused run" '[ ! -e "$dir/long" ]'
 check "--level past the quest list is refused and names the levels there are" \
   'refused --level 99 --scene 4 --seconds 1 --data-dir "$dir/lv" && "$bin" --headless --level 99 --scene 4 --seconds 1 --data-dir "$dir/lv" 2>&1 | grep -q "levels (0 to "'

@@ -5,6 +5,7 @@
 
 #include "AutoplayFixture.h"
 #include "app/autoplay/AutoDriver.h"
+#include "platform/input/Input.h"
 
 namespace fh::test {
 namespace {
@@ -97,38 +98,37 @@ class TruckTest : public AutoplayTest, public ::testing::WithParamInterface<Truc
 
 TEST_P(TruckTest, KeepsClearOfABuildingOnTheInsideOfACorner) {
     const float gap = 2.0f;  // metres between the route and the walls
-    struct Run {
-        Vector3 at;
-        VehicleController* truck = nullptr;
-        Recorder* block = nullptr;
-        std::unique_ptr<AutoDriver> driver;
+    // One after the other (the driver has the one pad): the route handed over once,
+    // then recomputed every frame from under the truck.
+    for (const bool everyFrame : {false, true}) {
+        SCOPED_TRACE(everyFrame ? "recomputed every frame" : "handed over once");
+        const Vector3 at(everyFrame ? 150.0f : 0.0f, 0, 0);
+        Recorder* block = Record(Wall("Block", at + Vector3(gap + 20, 5, 30 - gap / 2), Vector3(40, 10, 60 - gap)));
+        VehicleController* truck = Truck(GetParam(), at);
+        AutoDriver driver(*truck);
+        Steps(75);
+        if (!everyFrame) driver.Follow({at, at + Vector3(0, 0, 60), at + Vector3(40, 0, 60)});
         std::vector<Vector3> route;
-    };
-    Run runs[2] = {{Vector3(0, 0, 0)}, {Vector3(150, 0, 0)}};
-    for (Run& r : runs) {
-        r.block = Record(Wall("Block", r.at + Vector3(gap + 20, 5, 30 - gap / 2), Vector3(40, 10, 60 - gap)));
-        r.truck = Truck(GetParam(), r.at);
-        r.driver = std::make_unique<AutoDriver>(*r.truck);
-    }
-    Steps(75);
-    runs[0].driver->Follow({runs[0].at, runs[0].at + Vector3(0, 0, 60), runs[0].at + Vector3(40, 0, 60)});
-    Hook([&](float dt) {
-        Run& r = runs[1];
-        const Vector3 p = r.truck->transform()->position() - r.at;
-        r.route.clear();
-        r.route.push_back(r.at + Vector3(p.x, 0, p.z));
-        if (p.z < 60 - gap) r.route.push_back(r.at + Vector3(0, 0, 60));  // until the end is in sight
-        r.route.push_back(r.at + Vector3(40, 0, 60));
-        r.driver->Follow(r.route);
-        for (Run& each : runs) each.driver->Tick(dt);
-    });
-    double took = RunUntil([&] { return runs[0].driver->Arrived() && runs[1].driver->Arrived(); }, 40);
-    std::printf("[%s inside corner] took %.2f s\n", GetParam().name.c_str(), took);
-    ASSERT_GT(took, 0);
-    for (Run& r : runs) {
-        SCOPED_TRACE(r.at.x);
-        EXPECT_EQ(r.driver->tries(), 0);
-        EXPECT_EQ(r.block->Count("CollisionEnter"), 0) << "clipped the building";
+        FrameHook* hook = Hook([&](float dt) {
+            if (everyFrame) {
+                const Vector3 p = truck->transform()->position() - at;
+                route.clear();
+                route.push_back(at + Vector3(p.x, 0, p.z));
+                if (p.z < 60 - gap) route.push_back(at + Vector3(0, 0, 60));  // until the end is in sight
+                route.push_back(at + Vector3(40, 0, 60));
+                driver.Follow(route);
+            }
+            driver.Tick(dt);
+        });
+        double took = RunUntil([&] { return driver.Arrived(); }, 40);
+        std::printf("[%s inside corner, %s] took %.2f s\n", GetParam().name.c_str(),
+                    everyFrame ? "every frame" : "once", took);
+        ASSERT_GT(took, 0);
+        EXPECT_EQ(driver.tries(), 0);
+        EXPECT_EQ(block->Count("CollisionEnter"), 0) << "clipped the building";
+        Object::Destroy(hook->gameObject());
+        Object::Destroy(truck->gameObject());
+        Step();
     }
 }
 
@@ -163,51 +163,78 @@ TEST_F(AutoplayTest, BrakesBeforeASharpCorner) {
 // A route handed over every frame, as the route line does, arrives as one handed over once.
 TEST_F(AutoplayTest, RouteHandedOverEveryFrameArrivesAsOneHandedOverOnce) {
     const std::vector<Vector3> route{Vector3(0, 0, 0), Vector3(0, 0, 60), Vector3(40, 0, 60)};
+    enum class Handed { Once, EveryFrame, Recomputed };
     struct Run {
-        VehicleController* truck;
-        AutoDriver driver;
+        Handed handed;
         Vector3 offset;
-        double arrivedAt = -1;
+        double took = -1;
+        float distanceToEnd = -1;
+        float arriveRadius = 0;
     };
-    // Side by side, far apart: the same route shifted, one handed over once,
-    // one every frame, one recomputed every frame from under the truck (the
-    // corner drops out once reached, as a path on the road would).
-    std::vector<Run> runs;
-    for (float x : {0.0f, 150.0f, -150.0f}) {
-        VehicleController* t = Truck(SmallTruck(), Vector3(x, 0, 0));
-        runs.push_back(Run{t, AutoDriver(*t), Vector3(x, 0, 0)});
-    }
-    Steps(75);
-    auto shifted = [&](const Run& r) {
-        std::vector<Vector3> c;
-        for (Vector3 p : route) c.push_back(p + r.offset);
-        return c;
-    };
-    runs[0].driver.Follow(shifted(runs[0]));
-    std::vector<Vector3> recomputed;
-    Hook([&](float dt) {
-        runs[1].driver.Follow(shifted(runs[1]));
-        Vector3 p = runs[2].truck->transform()->position();
-        recomputed.clear();
-        recomputed.push_back(Vector3(p.x, 0, p.z));
-        if (p.z < 59.0f) recomputed.push_back(route[1] + runs[2].offset);
-        recomputed.push_back(route[2] + runs[2].offset);
-        runs[2].driver.Follow(recomputed);
-        for (Run& r : runs) {
-            r.driver.Tick(dt);
-            if (r.arrivedAt < 0 && r.driver.Arrived()) r.arrivedAt = engine().time().time;
-        }
-    });
-    RunUntil([&] { return runs[0].arrivedAt > 0 && runs[1].arrivedAt > 0 && runs[2].arrivedAt > 0; }, 30);
+    // One after the other, far apart (the driver has the one pad): the same route
+    // shifted, handed over once, every frame, or recomputed every frame from under
+    // the truck (the corner drops out once reached, as a path on the road would).
+    std::vector<Run> runs{{Handed::Once, Vector3(0, 0, 0)},
+                          {Handed::EveryFrame, Vector3(150, 0, 0)},
+                          {Handed::Recomputed, Vector3(-150, 0, 0)}};
     for (Run& r : runs) {
-        std::printf("[every frame] run at x=%.0f arrived at %.2f s, %.2f m from the end\n", r.offset.x, r.arrivedAt,
-                    r.driver.DistanceToEnd());
-        ASSERT_GT(r.arrivedAt, 0);
+        VehicleController* truck = Truck(SmallTruck(), r.offset);
+        AutoDriver driver(*truck);
+        std::vector<Vector3> shifted;
+        for (Vector3 p : route) shifted.push_back(p + r.offset);
+        // Settled, and started at the same point of the physics steps' cycle (five
+        // steps every six frames) as every other run.
+        Steps(75);
+        while (engine().time().frameCount % 6 != 0) Step();
+        if (r.handed == Handed::Once) driver.Follow(shifted);
+        std::vector<Vector3> recomputed;
+        FrameHook* hook = Hook([&](float dt) {
+            if (r.handed == Handed::EveryFrame) driver.Follow(shifted);
+            if (r.handed == Handed::Recomputed) {
+                Vector3 p = truck->transform()->position();
+                recomputed.clear();
+                recomputed.push_back(Vector3(p.x, 0, p.z));
+                if (p.z < 59.0f) recomputed.push_back(shifted[1]);
+                recomputed.push_back(shifted[2]);
+                driver.Follow(recomputed);
+            }
+            driver.Tick(dt);
+        });
+        r.took = RunUntil([&] { return driver.Arrived(); }, 30);
+        r.distanceToEnd = driver.DistanceToEnd();
+        r.arriveRadius = driver.arriveRadius;
+        std::printf("[every frame] run at x=%.0f arrived in %.2f s, %.2f m from the end\n", r.offset.x, r.took,
+                    r.distanceToEnd);
+        ASSERT_GT(r.took, 0);
+        Object::Destroy(hook->gameObject());
+        Object::Destroy(truck->gameObject());
+        Step();
     }
-    EXPECT_NEAR(runs[1].arrivedAt, runs[0].arrivedAt, 0.05);
-    EXPECT_NEAR(runs[1].driver.DistanceToEnd(), runs[0].driver.DistanceToEnd(), 0.05f);
-    EXPECT_NEAR(runs[2].arrivedAt, runs[0].arrivedAt, 0.15 * runs[0].arrivedAt);
-    EXPECT_LE(runs[2].driver.DistanceToEnd(), runs[2].driver.arriveRadius);
+    EXPECT_NEAR(runs[1].took, runs[0].took, 0.05);
+    EXPECT_NEAR(runs[1].distanceToEnd, runs[0].distanceToEnd, 0.05f);
+    EXPECT_NEAR(runs[2].took, runs[0].took, 0.15 * runs[0].took);
+    EXPECT_LE(runs[2].distanceToEnd, runs[2].arriveRadius);
+}
+
+// The driver plays as a pad would: it moves the input axes, and a vehicle the game
+// does not let the player steer (its control set hidden) stays put.
+TEST_F(AutoplayTest, DrivesThroughTheInputAxesOnlyWhatThePlayerMaySteer) {
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    truck->useInputAxes = false;
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.Follow({Vector3(0, 0, 0), Vector3(0, 0, 60), Vector3(40, 0, 60)});
+    Hook([&](float dt) { driver.Tick(dt); });
+    const Vector3 parked = truck->transform()->position();
+    Advance(2.0);
+    EXPECT_GT(Input::GetAxis("Vertical"), 0.0f) << "the throttle is on the pad";
+    EXPECT_LT(Vector3::Distance(truck->transform()->position(), parked), 0.1f) << "not the player's to steer";
+    truck->useInputAxes = true;
+    ASSERT_GT(RunUntil([&] { return driver.Arrived(); }, 25), 0);
+    driver.Stop();
+    Step();
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Brake"), 1.0f) << "stopped, it holds the brake";
 }
 
 // A route whose end is where the truck stands: arrived at once, without moving.

@@ -12,15 +12,23 @@
 #include "content/SceneRefusal.h"
 #include "content/data/DataTables.h"
 #include "content/level/LevelScene.h"
+#include "content/level/WalkStepEvents.h"
 #include "content/menu/MenuScene.h"
+#include "level/EngineHum.h"
 #include "level/LevelFixture.h"
+#include "level/SoundPlayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/HelicopterController.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UiLayout.h"
 #include "startup/StoredKeys.h"
+#include "world/FootStepsSounds.h"
+#include "world/HeliPropeller.h"
+#include "world/HeliSounds.h"
 
 namespace fh::test {
 namespace {
@@ -427,6 +435,116 @@ TEST_F(LevelSceneTest, HiddenControlsTakeTheThrottleAway) {
     EXPECT_FALSE(truck->useInputAxes);
     EXPECT_FALSE(game->TruckPlayerhighway->GetComponent<VehicleController>()->useInputAxes)
         << "a vehicle not driven never reads the controls";
+}
+
+TEST_F(LevelSceneTest, TheTouchKitDrivesTheTruckWithOneFingerOnThePedalAndOneOnTheStick) {
+    Load(0);
+    Step(3);
+    auto* input = engine().GetService<InputSystem>();
+    auto* truck = Vehicle()->GetComponent<VehicleController>();
+    StepPhysics(50);  // settled on its wheels
+    auto rect = [](const std::string& name) {
+        GameObject* go = UI::Find("Canvas/AllControls/controls/TruckControls/TouchKit/" + name);
+        EXPECT_NE(go, nullptr) << name;
+        return go ? UiLayout::ScreenRect(*go).value_or(Rect{}) : Rect{};
+    };
+    const Rect stick = rect("SteeringStick");
+    input->TouchBegin(1, rect("ThrottlePedal").center());
+    input->TouchBegin(2, {stick.x + stick.width, stick.center().y});  // the stick's right edge: full right
+    StepPhysics(30);
+    EXPECT_GT(truck->throttle(), 0.5f);
+    EXPECT_GT(truck->steer(), 0.5f);
+    EXPECT_GT(truck->CurrentSpeed(), 3.0f);
+
+    input->TouchEnd(1, rect("ThrottlePedal").center());
+    input->TouchBegin(3, rect("HandbrakeButton").center());
+    StepPhysics(3);
+    EXPECT_EQ(truck->throttle(), 0.0f) << "the pedal let go";
+    EXPECT_TRUE(truck->handbrake());
+    EXPECT_GT(truck->steer(), 0.5f) << "the other finger still steers";
+    input->TouchEnd(2, stick.center());
+    input->TouchEnd(3, rect("HandbrakeButton").center());
+    StepPhysics(3);
+    EXPECT_EQ(truck->steer(), 0.0f);
+    EXPECT_FALSE(truck->handbrake());
+}
+
+TEST_F(LevelSceneTest, TheLevelHasItsSoundsMusicEnginesRotorsAndFootsteps) {
+    Load(0);
+    Step(3);
+    auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
+    ASSERT_NE(player, nullptr) << "the level's own sound player answers the sound interface";
+    ASSERT_NE(player->AudioPlayer.get(), nullptr);
+    AudioSource* music = UI::Find("Music")->GetComponent<AudioSource>();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->loop());
+    EXPECT_EQ(music->clip()->name(), "LevelTrack");
+
+    for (GameObject* truck : {game->TruckPlayer.get(), game->TruckPlayerhighway.get(), game->TruckPlayerjeep.get(),
+                              game->TruckPlayerpickup.get(), game->BigTruckPlayer.get()}) {
+        EXPECT_NE(truck->GetComponent<EngineHum>(), nullptr) << truck->name();
+        auto* hum = truck->GetComponent<AudioSource>();  // found by the hum when the truck is first shown
+        ASSERT_NE(hum, nullptr) << truck->name();
+        EXPECT_EQ(hum->clip()->name(), "EngineHum") << truck->name();
+        EXPECT_TRUE(hum->loop()) << truck->name();
+    }
+    // The driven truck hums; the quest's truck is the active player by now.
+    StepPhysics(30);
+    AudioSource* driven = Vehicle()->GetComponent<AudioSource>();
+    ASSERT_NE(driven, nullptr);
+    EXPECT_TRUE(driven->isPlaying());
+    EXPECT_GT(driven->volume(), 0.2f);
+
+    Transform* heli = game->HelicopterPlayer->transform();
+    ASSERT_NE(heli->Find("EngineSound"), nullptr);
+    EXPECT_NE(heli->Find("EngineSound")->gameObject()->GetComponent<HeliSounds>(), nullptr);
+    EXPECT_EQ(heli->Find("Rotor")->gameObject()->GetComponent<HeliPropeller>()->RotorType, 0);
+    EXPECT_EQ(heli->Find("TailRotor")->gameObject()->GetComponent<HeliPropeller>()->RotorType, 1);
+
+    for (GameObject* walker : {game->FarmOwnerPlayer.get(), game->TruckDriverPlayer.get(),
+                               game->BigTruckDriverPlayer.get(), game->HelicopterPilotPlayer.get()}) {
+        auto* events = walker->GetComponent<content::level::WalkStepEvents>();
+        ASSERT_NE(events, nullptr) << walker->name();
+        EXPECT_EQ(events->receiver.get(), walker->GetComponent<FootStepsSounds>()) << walker->name();
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
+}
+
+// Buttons whose operation clicks by itself click once, the others through the
+// click the level gives them; presses in one frame overlap.
+TEST_F(LevelSceneTest, EveryButtonPressClicksOnceAndClicksInOneFrameOverlap) {
+    Load(0);
+    Step(3);
+    StepPhysics(10);
+    auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
+    ASSERT_NE(player, nullptr);
+    AudioSource* shots = player->AudioPlayer.get();
+    const int before = shots->oneShotCount();  // the start countdown's chime may still ring
+    ASSERT_TRUE(UI::Press("RadioToggle"));  // its operation plays nothing itself
+    ASSERT_TRUE(UI::Press("RadioToggle"));
+    EXPECT_EQ(shots->oneShotCount(), before + 2);
+    ASSERT_TRUE(UI::Press("PauseButton"));  // the game controller's own click
+    EXPECT_EQ(shots->oneShotCount(), before + 3);
+    ASSERT_TRUE(UI::Press("ResumeButton"));
+    EXPECT_EQ(shots->oneShotCount(), before + 4);
+    Step();
+    EXPECT_EQ(shots->oneShotCount(), before + 4) << "a click lasts longer than a frame";
+    Step(3);
+    EXPECT_LE(shots->oneShotCount(), before);
+}
+
+TEST_F(LevelSceneTest, TheMenuPlaysItsOwnTrackAndItsPlayButtonClicks) {
+    engine().RegisterScene(3, "Menu", content::BuildMenuScene);
+    engine().LoadSceneNow(3);
+    Step();
+    AudioSource* music = UI::Find("Music")->GetComponent<AudioSource>();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(music->clip()->name(), "MenuTrack");
+    auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(UI::Press("Canvas/PlayButton"));
+    EXPECT_EQ(player->AudioPlayer->oneShotCount(), 1);
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
 
 }  // namespace

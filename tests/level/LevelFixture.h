@@ -70,6 +70,7 @@ struct FakeSounds : Behaviour, ISoundManager {
     void PlayButtonClickSound() override { played.push_back("click"); }
     void PlayTriggerSound() override { played.push_back("trigger"); }
     void PlayGameWinSound() override { played.push_back("win"); }
+    void PlayFootSound(bool right) override { played.push_back(right ? "right foot" : "left foot"); }
     void Awake() override { Sounds::Register(*this, *this); }
     int Count(std::string_view what) const { return static_cast<int>(std::count(played.begin(), played.end(), what)); }
 };

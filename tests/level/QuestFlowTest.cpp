@@ -263,6 +263,7 @@ TEST_F(QuestFlowTest, DropOffHidesTheCarriedAnimalAtOnceThenUnloadsAndCompletes)
     EXPECT_FALSE(Record(0)->animalsload->activeSelf());
     EXPECT_TRUE(quests->Fader->activeSelf());
     EXPECT_FALSE(game->AllControls->activeSelf());
+    EXPECT_TRUE(game->controls->activeSelf()) << "the next quest's vehicle answers once the whole set is back";
     EXPECT_TRUE(game->PlayerHUD->activeSelf()) << "hidden by the fader, shown again by the completion";
     EXPECT_FALSE(Record(0)->Qauestendscen->activeSelf());
     EXPECT_FALSE(game->levelpointsone[0]->activeSelf());

@@ -49,6 +49,21 @@ TEST_F(CameraAidsTest, TwoFingersZoomByTheirChangeOfDistanceAndOtherCountsDoNot)
     EXPECT_FLOAT_EQ(cam->orthographicSize(), -398.0f) << "three fingers do not zoom";
 }
 
+TEST_F(CameraAidsTest, TheWheelZoomsByItsNotchesUnlessTwoFingersPinch) {
+    auto* zoom = Create("Zoom")->AddComponent<CameraZoomPinch>();
+    zoom->mapCamera = cam;
+    Step();
+    input().SetAxis("Mouse ScrollWheel", 1);  // one notch away: closer, as spreading is
+    Step();
+    EXPECT_FLOAT_EQ(cam->orthographicSize(), -385.0f);
+    input().SetAxis("Mouse ScrollWheel", -0.5f);
+    Step();
+    EXPECT_FLOAT_EQ(cam->orthographicSize(), -392.5f);
+    TwoFingers();
+    EXPECT_FLOAT_EQ(cam->orthographicSize(), -392.5f) << "a pinch going on owns the zoom";
+    EXPECT_FALSE(Logged("Mouse ScrollWheel")) << "the wheel's axis exists without a front-end";
+}
+
 TEST_F(CameraAidsTest, PinchEventsZoomInRealTimeWhileEnabled) {
     auto* pinch = Create("Pinch")->AddComponent<MapPinch>();
     pinch->bigMapCam = cam;

@@ -61,6 +61,16 @@ protected:
     UiGeometry::TextureLookup lookup = [](std::string_view name) -> uint32_t { return name == "mapA" ? 7u : 0u; };
 };
 
+TEST(SpriteShapeTest, NamesChooseTheOutline) {
+    EXPECT_EQ(ShapeOfSprite("UISprite"), SpriteShape::Rounded);
+    EXPECT_EQ(ShapeOfSprite(""), SpriteShape::Rounded);
+    EXPECT_EQ(ShapeOfSprite("circle_64"), SpriteShape::Circle);
+    EXPECT_EQ(ShapeOfSprite("SteeringStick"), SpriteShape::Circle);
+    EXPECT_EQ(ShapeOfSprite("Knob"), SpriteShape::Circle);
+    EXPECT_EQ(ShapeOfSprite("Background"), SpriteShape::Square);
+    EXPECT_EQ(ShapeOfSprite("WhiteSquare"), SpriteShape::Square);
+}
+
 TEST_F(UiGeometryTest, FillCutsThePictureFromTheLeftAndTheButtonStateTintsIt) {
     GameObject* bar = Element("Bar", {0, 0}, {200, 20});
     auto* image = bar->AddComponent<Image>();

@@ -6,6 +6,12 @@
 #include "HeadlessFixture.h"
 #include "WindowTestSupport.h"
 #include "app/WindowedRun.h"
+#include "common/SceneNames.h"
+#include "content/startup/StartupScenes.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/core/Screen.h"
 #include "platform/graphics/Camera.h"
 
@@ -75,7 +81,54 @@ TEST(WindowLoop, SizeOverlayUploadsAndClosing) {
     EXPECT_EQ(run.Close(), 0);
 }
 
-TEST(WindowLoop, EscapeClosesTheWindowAndAScreenshotRunStepsFixedFrames) {
+// A click where the consent screen's accept button is drawn, as the mouse sends
+// it, answers the screen: the splash follows.
+TEST(WindowLoop, AClickOnTheAcceptButtonReachesTheSplash) {
+    test::TempDir dir;
+    app::CommandLine cl = LevelInAWindow(dir.path());
+    cl.scene = 0;
+    app::WindowedRun run(cl);
+    ASSERT_EQ(run.Open(), 0);
+    GameObject* accept = nullptr;
+    for (int i = 0; i < 120 && !(accept && accept->activeInHierarchy()); ++i) {
+        ASSERT_TRUE(run.Frame());
+        accept = UI::Find(content::kConsentAcceptPath);
+    }
+    ASSERT_TRUE(accept && accept->activeInHierarchy());
+    auto rect = UiLayout::ScreenRect(*accept);
+    ASSERT_TRUE(rect);
+    const Uint32 window = run.frontEnd().window().id();
+    const int x = static_cast<int>(rect->center().x);
+    const int y = run.frontEnd().height() - static_cast<int>(rect->center().y);  // SDL counts rows from the top
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window;
+    e.motion.x = x;
+    e.motion.y = y;
+    Push(e);
+    ASSERT_TRUE(run.Frame());
+    for (Uint32 type : {Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
+        SDL_Event b{};
+        b.type = type;
+        b.button.windowID = window;
+        b.button.button = SDL_BUTTON_LEFT;
+        b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        b.button.clicks = 1;
+        b.button.x = x;
+        b.button.y = y;
+        Push(b);
+        ASSERT_TRUE(run.Frame());
+    }
+    EXPECT_FALSE(accept->activeInHierarchy()) << "the answer hides the consent panel at once";
+    // The splash follows a couple of seconds later: the game's clock runs fast meanwhile.
+    Time::set_timeScale(20);
+    for (int i = 0; i < 400 && run.engine().activeScene()->buildIndex() != scenes::kSplash; ++i)
+        ASSERT_TRUE(run.Frame());
+    EXPECT_EQ(run.engine().activeScene()->buildIndex(), scenes::kSplash);
+    EXPECT_EQ(run.Close(), 0);
+}
+
+TEST(WindowLoop, AScreenshotRunStepsFixedFramesAndEscapeIsTheGames) {
     test::TempDir dir;
     app::CommandLine cl = LevelInAWindow(dir.path());
     cl.scene = 0;
@@ -86,7 +139,12 @@ TEST(WindowLoop, EscapeClosesTheWindowAndAScreenshotRunStepsFixedFrames) {
     EXPECT_TRUE(run.fixedStep());
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(run.Frame());
     EXPECT_NEAR(run.engine().time().unscaledTime, 3.0 / 60.0, 1e-9);
+    // Escape is the game's (its Cancel): the window stays; closing it ends the run.
     Push(Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+    EXPECT_TRUE(run.Frame());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
     EXPECT_FALSE(run.Frame());
     // The picture asked for was never taken: that is a failed run, not a quiet one.
     EXPECT_EQ(run.Close(), 2);

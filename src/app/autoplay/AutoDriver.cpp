@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autoplay/PadAxes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -88,7 +89,7 @@ void AutoDriver::Stop() {
     track_.Clear();
     mode_ = Mode::Idle;
     offset_ = 0;
-    if (VehicleController* v = vehicle_.get()) v->SetInput(0, 0, 1);
+    if (vehicle_.get()) PadAxes::Drive(0, 0, 1);
 }
 
 float AutoDriver::DistanceToEnd() const {
@@ -139,11 +140,9 @@ void AutoDriver::Tick(float dt) {
     if (!body_) body_.reset(v->GetComponent<Rigidbody>());
     Rigidbody* rb = body_.get();
     if (!rb) return;
-    // The player's axes would overwrite these inputs at every physics step.
-    v->useInputAxes = false;
     frozen_ = rb->isKinematic();
     if (frozen_ || mode_ == Mode::Idle || mode_ == Mode::Stuck || track_.empty()) {
-        v->SetInput(0, 0, 1);
+        PadAxes::Drive(0, 0, 1);
         stallFor_ = 0;
         stallFrom_ = v->transform()->position();
         return;
@@ -162,14 +161,14 @@ bool AutoDriver::HoldAtEnd(VehicleController& v, const Pose& pose) {
     const float distance = GroundDistance(pose.position, track_.End());
     if (mode_ == Mode::Arrived) {
         if (distance <= arriveRadius + kArriveSlack) {
-            v.SetInput(0, 0, 1);
+            PadAxes::Drive(0, 0, 1);
             return true;
         }
         StartAfresh();
         return false;
     }
     if (distance > arriveRadius || track_.Remaining() > arriveRadius) return false;
-    v.SetInput(0, 0, 1);
+    PadAxes::Drive(0, 0, 1);
     if (std::fabs(pose.speed) < kStanding) {
         mode_ = Mode::Arrived;
         offset_ = 0;
@@ -256,7 +255,7 @@ void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c,
         throttle = std::clamp(kThrottleBase + error * kThrottleGain, 0.0f, 1.0f);
     else if (error < -kCoastBand)
         brake = std::clamp(-error * kBrakeGain, 0.05f, 1.0f);
-    v.SetInput(throttle, steer, brake);
+    PadAxes::Drive(throttle, steer, brake);
     lastSteer_ = steer;
     WatchStall(v, pose, throttle, dt);
 }
@@ -272,9 +271,9 @@ void AutoDriver::BackOntoEnd(VehicleController& v, const Pose& pose, const Chass
     const float target = std::min(kBackOntoSpeed, std::sqrt(2.0f * braking * std::max(0.0f, to.magnitude() - kStopShort)));
     const float error = target + pose.speed;  // > 0: slower backwards than wanted
     if (error > 0)
-        v.SetInput(-std::clamp(kThrottleBase + error * kThrottleGain, 0.0f, 1.0f), steer, 0);
+        PadAxes::Drive(-std::clamp(kThrottleBase + error * kThrottleGain, 0.0f, 1.0f), steer, 0);
     else
-        v.SetInput(0, steer, std::clamp(-error * kBrakeGain, 0.05f, 1.0f));
+        PadAxes::Drive(0, steer, std::clamp(-error * kBrakeGain, 0.05f, 1.0f));
     stallFor_ = 0;
     stallFrom_ = pose.position;
 }
@@ -311,7 +310,7 @@ void AutoDriver::StartBackingUp(VehicleController& v, const Pose& pose) {
 
 void AutoDriver::BackUp(VehicleController& v, const Pose& pose, float dt) {
     // The wheels turned away from the side it will try swing the nose toward it.
-    v.SetInput(-kBackUpThrottle, -side_, 0);
+    PadAxes::Drive(-kBackUpThrottle, -side_, 0);
     backedFor_ += dt;
     if (backedFor_ < backUpTime && GroundDistance(pose.position, backedFrom_) < kBackUpDistance) return;
     mode_ = Mode::Driving;
@@ -322,7 +321,7 @@ void AutoDriver::BackUp(VehicleController& v, const Pose& pose, float dt) {
 void AutoDriver::GiveUp(VehicleController& v, const char* why) {
     mode_ = Mode::Stuck;
     offset_ = 0;
-    v.SetInput(0, 0, 1);
+    PadAxes::Drive(0, 0, 1);
     const Vector3 at = v.transform()->position();
     Debug::LogWarning(fmt::format("AutoDriver of \"{}\": stuck {:.0f} m from the end at ({:.0f}, {:.0f}) ({})",
                                   v.name(), track_.Remaining(), at.x, at.z, why));

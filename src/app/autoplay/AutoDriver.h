@@ -26,10 +26,10 @@ namespace fh::app {
 // closer it gives up and reports Stuck (until Stop, or a route to another end).
 //
 // The vehicle needs a Rigidbody on its object. While the body is kinematic (the
-// game freezes the vehicle at a target) the driver only holds the brake. Each
-// tick it takes the wheel: the kit stops reading the player's input axes, which
-// would overwrite its inputs at every physics step (a control set shown later
-// in the frame may switch them on again: tick after the frame's updates).
+// game freezes the vehicle at a target) the driver only holds the brake. It
+// drives as a pad would, through the input axes (PadAxes): the vehicle answers
+// while the game lets the player steer it (its control set is shown), and one
+// driver at a time has the pad.
 class AutoDriver {
 public:
     enum class Mode { Idle, Driving, BackingUp, Arrived, Stuck };

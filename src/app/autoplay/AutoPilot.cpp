@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/autoplay/PadAxes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -217,12 +218,11 @@ void AutoPilot::Tick(float dt) {
     if (!body_) body_.reset(h->GetComponent<Rigidbody>());
     Rigidbody* rb = body_.get();
     if (!rb) return;
-    h->useInputAxes = false;  // the player's keys would overwrite these inputs
     frozen_ = rb->isKinematic();
     if (frozen_) {
         const PhysicsWorld* world = PhysicsWorld::Current();
         const float hover = rb->mass() * (world ? world->gravity().magnitude() : 9.81f);
-        h->SetInput(mode_ == Mode::Landed || mode_ == Mode::Idle ? -1.0f : Lift(*h, hover), 0, 0, 0);
+        PadAxes::Fly(mode_ == Mode::Landed || mode_ == Mode::Idle ? -1.0f : Lift(*h, hover), 0, 0, 0);
         return;
     }
     const State s = Read(*h, *rb);
@@ -239,7 +239,7 @@ void AutoPilot::Tick(float dt) {
     yawGains_ = Gains(yawTurn_, h->yawForce, 0.0f, s.spinDrag, kYawStep);
     Choose(s, dt);
     if (mode_ == Mode::Idle || mode_ == Mode::Landed || (mode_ == Mode::Stuck && s.height <= clearance_ + kOnGround)) {
-        h->SetInput(-1, 0, 0, 0);  // engine down
+        PadAxes::Fly(-1, 0, 0, 0);  // engine down
         applied_.at = -1;
         return;
     }
@@ -416,7 +416,7 @@ void AutoPilot::Fly(HelicopterController& h, const State& s, const Command& c) {
     const float yaw = std::clamp(yawGains_.stiffness * heading - yawGains_.damping * s.yawRate, -1.0f, 1.0f);
     const float climbAccel = std::clamp(kClimbGain * (c.climb - s.velocity.y), -0.5f * s.g, 0.6f * s.g);
     const float force = s.mass * (s.g + climbAccel) / std::max(s.up.y, 0.5f);
-    h.SetInput(Lift(h, force), pitch, yaw, roll);
+    PadAxes::Fly(Lift(h, force), pitch, yaw, roll);
     Remember(h, s, pitch, roll, yaw);
 }
 

@@ -28,8 +28,7 @@ namespace fh::app {
 // torque, which it learns in flight (TurnResponse): a heavy, sluggish machine
 // is flown gently, a light one briskly. It needs a Rigidbody on the
 // helicopter's object. While the body is kinematic (frozen by the game) it keeps
-// the engine at hover. Each tick it switches off the kit's reading of the
-// player's keys, as AutoDriver does.
+// the engine at hover. It flies through the input axes, as AutoDriver drives.
 class AutoPilot {
 public:
     enum class Mode { Idle, Climbing, Cruising, Descending, Landed, Stuck };

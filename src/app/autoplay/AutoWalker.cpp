@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autoplay/PadAxes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -52,7 +53,7 @@ void AutoWalker::Follow(const std::vector<Vector3>& corners) {
 void AutoWalker::Stop() {
     track_.Clear();
     mode_ = Mode::Idle;
-    if (CharacterMover* m = mover_.get()) m->SetInput(0, 0);
+    if (mover_.get()) PadAxes::Walk(0, 0);
 }
 
 float AutoWalker::DistanceToEnd() const {
@@ -64,9 +65,8 @@ float AutoWalker::DistanceToEnd() const {
 void AutoWalker::Tick(float dt) {
     CharacterMover* m = mover_.get();
     if (!m || !std::isfinite(dt) || dt <= 0) return;
-    m->useInputAxes = false;  // the player's axes would overwrite these inputs
     if (mode_ == Mode::Idle || mode_ == Mode::Stuck || track_.empty()) {
-        m->SetInput(0, 0);
+        PadAxes::Walk(0, 0);
         return;
     }
     const Vector3 feet = m->transform()->position();
@@ -75,13 +75,13 @@ void AutoWalker::Tick(float dt) {
     if (mode_ == Mode::Arrived && distance > arriveRadius + kArriveSlack) mode_ = Mode::Walking;
     if (mode_ == Mode::Arrived || (distance <= arriveRadius && track_.Remaining() <= arriveRadius)) {
         mode_ = Mode::Arrived;
-        m->SetInput(0, 0);
+        PadAxes::Walk(0, 0);
         return;
     }
     progress_.Update(track_.Remaining() + GroundDistance(track_.PointAt(track_.Travelled()), feet), dt);
     if (progress_.sinceProgress() >= stuckTime) {
         mode_ = Mode::Stuck;
-        m->SetInput(0, 0);
+        PadAxes::Walk(0, 0);
         Debug::LogWarning(fmt::format("AutoWalker of \"{}\": stuck {:.1f} m from the end", m->name(), distance));
         return;
     }
@@ -99,7 +99,7 @@ void AutoWalker::Walk(CharacterMover& m, Vector3 feet, float distanceToEnd) {
     float pace = std::clamp((kTurnOnSpot - std::fabs(error)) / (kTurnOnSpot - kFullPace), 0.0f, 1.0f);
     const float speed = std::max(std::isfinite(m.speed) ? m.speed : 0.0f, 0.1f);
     if (pace > 0) pace = std::min(pace, std::max(distanceToEnd / (speed * kEaseIn), kSlowest));
-    m.SetInput(pace, turn);
+    PadAxes::Walk(pace, turn);
 }
 
 }  // namespace fh::app

@@ -16,8 +16,7 @@ namespace fh::app {
 // the walk and turn inputs a player would give, turning on the spot for sharp
 // corners, and stops within arriveRadius of the end. A character that gets no
 // closer for stuckTime (walking into a wall it slides along) reports Stuck and
-// stands still. Each tick it switches off the mover's reading of the player's
-// axes, as AutoDriver does.
+// stands still. It walks through the input axes, as AutoDriver drives.
 class AutoWalker {
 public:
     enum class Mode { Idle, Walking, Arrived, Stuck };

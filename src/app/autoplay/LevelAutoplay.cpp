@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/autoplay/PadAxes.h"
 #include <array>
 #include <string_view>
 
@@ -60,6 +61,10 @@ void LevelAutoplay::Tick(Engine& engine) {
     GameManager* game = GameManager::Instance();
     QuestManager* quests = QuestManager::Instance();
     if (!game || !quests) {
+        // Out of the level: the pad is let go, so nothing after it reads a stale axis.
+        if (handsOn_ || quest_ >= 0) PadAxes::Release();
+        handsOn_ = nullptr;
+        hands_.emplace<std::monostate>();
         quest_ = -1;
         return;
     }
@@ -144,6 +149,7 @@ void LevelAutoplay::Drive(GameManager& game, GameObject& target, float dt) {
 void LevelAutoplay::TakeHandsOf(GameObject* player) {
     handsOn_ = player;
     hands_.emplace<std::monostate>();
+    PadAxes::Release();  // what the last hands held must not move the next
     if (auto* v = player->GetComponent<VehicleController>()) {
         // The big truck and the small ones cruise below their own top speeds.
         hands_.emplace<AutoDriver>(*v).cruiseSpeed = 0.8f * v->topSpeed;

@@ -4,10 +4,14 @@
 // pause and rewarded-video windows, the map panels and the loading screen.
 // Objects carry the names of the fields they fill, so a control is pressed by
 // its path ("Canvas/completepannel/counted/continuebutton").
+//
+// Laid out landscape first, on the 1280 x 720 reference: the HUD's badges hug the
+// top corners, the driving kit the bottom ones, windows sit in the middle.
 #include <string>
 
 #include "common/AutoDeactivate.h"
 #include "common/SceneNames.h"
+#include "content/UiStyle.h"
 #include "content/level/LevelParts.h"
 #include "level/BUttonpopup.h"
 #include "level/Completepopww.h"
@@ -19,7 +23,6 @@
 #include "level/QuestPrizeBoard.h"
 #include "level/ReturnAfterWorkShop.h"
 #include "level/SCOREMANAGER.h"
-#include "platform/graphics/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -32,6 +35,10 @@ namespace fh::content::level::detail {
 
 namespace {
 
+using ui::At;
+using ui::Centre;
+using ui::Fill;
+
 // Seconds the short-lived screens stay up.
 constexpr float kFaderTime = 1.5f;       // the completion panel follows after 1.5 s
 constexpr float kPickFaderTime = 1.0f;
@@ -40,102 +47,125 @@ constexpr float kLoadNextTime = 1.0f;
 constexpr float kPickUpPopUpTime = 3.0f;  // its count takes 2 s
 constexpr int kRewardedVideoCoins = 250;
 constexpr int kResultGrowthPerFrame = 25;
+// The big map's zoom buttons: a step of its camera's size (negative sizes: + is closer).
+constexpr float kZoomStep = 50;
 
-GameObject* Ui(Assembly& a, std::string name, GameObject* parent, bool shown = true) {
-    GameObject* go = a.Obj(std::move(name), parent, shown);
-    go->set_layer(kUiLayer);
-    return go;
-}
+// Room the HUD keeps along the screen's edges.
+constexpr float kEdge = 20;
 
-GameObject* Panel(Assembly& a, std::string name, GameObject* parent, bool shown) {
-    GameObject* go = Ui(a, std::move(name), parent, shown);
-    go->AddComponent<Image>()->set_color({0, 0, 0, 0.6f});
-    return go;
+GameObject* Group(GameObject* parent, std::string name, bool shown = true) {
+    return ui::AddElement(parent, std::move(name), Fill(), shown);
 }
 
 void AutoHide(GameObject* go, float seconds) { go->AddComponent<AutoDeactivate>()->DeactiveTime = seconds; }
 
+// ---- HUD
+
 void BuildRescueMeters(Assembly& a, GameObject* hud) {
     GameManager& g = *a.game;
-    g.RescueMeter = Panel(a, "RescueMeter", hud, false);
-    AddText(a, g.RescueMeter.get(), "Label", "Loading the animals");
-    Image* fill = Ui(a, "RescueMeterFill", g.RescueMeter.get())->AddComponent<Image>();
-    fill->set_fillAmount(0);
-    fill->set_color({0.2f, 0.8f, 0.2f, 1});
-    g.RescueMeterFill = fill;
-    g.RescueMeterM = Panel(a, "RescueMeterM", hud, false);
-    Ui(a, "RescueMeterMFill", g.RescueMeterM.get())->AddComponent<Image>()->set_fillAmount(0);
+    const ui::Box meter = Centre({0, 120}, {480, 96});
+    g.RescueMeter = ui::AddImage(hud, "RescueMeter", meter, ui::kPanel, false)->gameObject();
+    ui::AddText(g.RescueMeter.get(), "Label", "Loading the animals", At({0.5f, 1}, {0, -8}, {460, 36}), ui::kBody);
+    const ui::Box bar = At({0.5f, 0}, {0, 14}, {440, 30});
+    g.RescueMeterFill = ui::AddBar(g.RescueMeter.get(), "RescueMeterFill", bar, ui::kMeter);
+    g.RescueMeterM = ui::AddImage(hud, "RescueMeterM", meter, ui::kPanel, false)->gameObject();
+    ui::AddText(g.RescueMeterM.get(), "Label", "Unloading the animals", At({0.5f, 1}, {0, -8}, {460, 36}), ui::kBody);
+    ui::AddBar(g.RescueMeterM.get(), "RescueMeterMFill", bar, ui::kMeter);
 }
 
+// The wallet and the toggles at the top left, pause and the video prize at the top right.
 void BuildHudItems(Assembly& a, GameObject* hud) {
     GameManager& g = *a.game;
-    GameObject* items = Ui(a, "PlayerHudItems", hud);
+    GameObject* items = Group(hud, "PlayerHudItems");
     g.PlayerHudItems = items;
-    Text* coins = AddText(a, items, "CoinsText");
+    Text* coins = ui::AddCoinBadge(items, "CoinsText", At({0, 1}, {kEdge, -kEdge}, {230, 60}));
     a.root->transform()->Find("Economy")->gameObject()->GetComponent<EconomyManager>()->CoinsText = coins;
-    AddButton(a, items, "PauseButton", "Pause", &g, "PauseGame");
-    AddButton(a, items, "RewardedVideoButton", "+" + std::to_string(kRewardedVideoCoins), &g, "OnClickRewardedVideo");
+    Bind(a, ui::AddButton(items, "PauseButton", "Pause", At({1, 1}, {-kEdge, -kEdge}, {110, 60}), ui::Look::Secondary),
+         &g, "PauseGame");
+    Bind(a,
+         ui::AddButton(items, "RewardedVideoButton", "+" + std::to_string(kRewardedVideoCoins),
+                       At({1, 1}, {-kEdge - 120, -kEdge}, {140, 60}), ui::Look::Go),
+         &g, "OnClickRewardedVideo");
     auto* gui = items->AddComponent<GameplayGUI>();
-    gui->radiobutton = Ui(a, "radiobutton", items);
-    gui->channell = AddText(a, gui->radiobutton.get(), "channell", "Farm FM")->gameObject();
-    gui->settingbutton = Ui(a, "settingbutton", items);
-    gui->Doorbutton = Ui(a, "Doorbutton", items);
-    AddButton(a, items, "RadioToggle", "Radio", gui, "Radioon");
-    AddButton(a, items, "SettingsToggle", "Settings", gui, "SettingON");
-    AddButton(a, items, "DoorToggle", "Doors", gui, "DoorON");
+    const ui::Box under{{0, 1}, {0, 1}, {0, 1}, {kEdge, -148}, {364, 32}};
+    gui->radiobutton = ui::AddElement(items, "radiobutton", under);
+    gui->channell =
+        ui::AddText(gui->radiobutton.get(), "channell", "Farm FM", Fill(), {20, ui::kGold, TextAnchor::MiddleLeft})
+            ->gameObject();
+    gui->settingbutton = ui::AddElement(items, "settingbutton", under);
+    gui->Doorbutton = ui::AddElement(items, "Doorbutton", under);
+    const char* toggles[][3] = {{"RadioToggle", "Radio", "Radioon"},
+                                {"SettingsToggle", "Settings", "SettingON"},
+                                {"DoorToggle", "Doors", "DoorON"}};
+    for (int i = 0; i < 3; ++i) {
+        Button* b = ui::AddButton(items, toggles[i][0], toggles[i][1],
+                                  At({0, 1}, {kEdge + 124.0f * static_cast<float>(i), -92}, {116, 48}),
+                                  ui::Look::Secondary, 20);
+        Bind(a, b, gui, toggles[i][2]);
+    }
 }
 
-// The first-run hint; its button dismisses it and remembers that it was seen.
+// The first-run hint, low in the middle between the sticks and the pedals; its
+// button dismisses it and remembers that it was seen.
 void BuildHint(Assembly& a, GameObject* hud) {
-    GameObject* hint = Panel(a, "isanimal", hud, true);
-    AddText(a, hint, "Text", "Follow the line to the animals");
-    Button* ok = AddButton(a, hint, "OkButton", "OK", a.game, "taturioal");
-    ok->Bind(a.game, "Completetaturial");
+    GameObject* hint = ui::AddImage(hud, "isanimal", At({0.5f, 0}, {0, 40}, {520, 170}), ui::kPanel)->gameObject();
+    ui::AddText(hint, "Text", "Follow the line to the animals", At({0.5f, 1}, {0, -16}, {480, 70}), ui::kBody);
+    Button* ok = Bind(a, ui::AddButton(hint, "OkButton", "OK", At({0.5f, 0}, {0, 18}, {180, 62})), a.game, "taturioal");
+    Bind(a, ok, a.game, "Completetaturial");
     a.game->isanimal = hint;
 }
 
 void BuildHud(Assembly& a) {
     GameManager& g = *a.game;
-    GameObject* hud = Ui(a, "PlayerHUD", a.canvas, false);
+    GameObject* hud = Group(a.canvas, "PlayerHUD", false);
     hud->AddComponent<CanvasGroup>();
     g.PlayerHUD = hud;
     BuildHudItems(a, hud);
-    g.NavigationMap = Ui(a, "NavigationMap", hud);
-    g.maap = Ui(a, "maap", hud, false);
+    // The mini map under the pause button; tapping it opens the big map.
+    const ui::Box map = At({1, 1}, {-kEdge, -96}, {200, 200});
+    g.NavigationMap = ui::AddElement(hud, "NavigationMap", map);
+    ui::AddImage(g.NavigationMap.get(), "MapFrame", Fill(), ui::kTrack);
+    g.maap = ui::AddElement(hud, "maap", map, false);
     BuildRescueMeters(a, hud);
-    GameObject* box = Panel(a, "QuestInstructionBox", hud, false);
+    GameObject* box = ui::AddImage(hud, "QuestInstructionBox", At({0.5f, 1}, {0, -kEdge}, {480, 84}), ui::kPanel, false)
+                          ->gameObject();
     a.quests->QuestInstructionBox = box;
-    a.quests->QuestInstructionText = AddText(a, box, "QuestInstructionText");
+    a.quests->QuestInstructionText = ui::AddText(box, "QuestInstructionText", "", Fill(10), {24});
     BuildHint(a, hud);
 }
 
 void BuildControls(Assembly& a) {
-    GameObject* all = Ui(a, "AllControls", a.canvas, false);
+    GameObject* all = Group(a.canvas, "AllControls", false);
     all->AddComponent<CanvasGroup>();
     a.game->AllControls = all;
     BuildControlSets(a, all);
+    BuildControlKits(a);
 }
 
+// ---- panels and pop-ups
+
+// Up for two frames only: no shade, so the screen does not flicker.
 void BuildStartPanel(Assembly& a) {
-    GameObject* panel = Panel(a, "startpannel", a.canvas, false);
+    GameObject* panel = ui::AddWindow(a.canvas, "startpannel", {560, 260}, false);
     auto* start = panel->AddComponent<GameStart>();
-    start->isnumber = AddText(a, panel, "isnumber");
-    start->tesdiscription = AddText(a, panel, "tesdiscription");
-    start->continuebutton = Ui(a, "continuebutton", panel, false);
+    start->isnumber = ui::AddText(panel, "isnumber", "", Centre({0, 50}, {200, 110}), ui::kCount);
+    start->tesdiscription = ui::AddText(panel, "tesdiscription", "", Centre({0, -70}, {520, 80}), ui::kBody);
+    start->continuebutton = ui::AddElement(panel, "continuebutton", Centre({0, -110}, {220, 60}), false);
     a.quests->startpannel = panel;
-    GameObject* engine = Ui(a, "startengine", a.canvas, false);
-    AddText(a, engine, "Text", "Engine on");
+    GameObject* engine = ui::AddToast(a.canvas, "startengine", At({0.5f, 1}, {0, -120}, {300, 64}));
+    ui::AddText(engine, "Text", "Engine on", Fill(8), {30, ui::kGold});
     AutoHide(engine, kStartEngineTime);
     a.quests->startengine = engine;
 }
 
 // The pick-up pop-up counts down and closes by itself.
 void BuildPickUpPopUp(Assembly& a) {
-    GameObject* panel = Panel(a, "pickuppannel", a.canvas, false);
-    AddText(a, panel, "Title", "Animals on board!");
+    GameObject* panel = ui::AddWindow(a.canvas, "pickuppannel", {560, 300}, true);
+    ui::AddText(panel, "Title", "Animals on board!", Centre({0, 90}, {520, 60}), ui::kHeading);
     auto* pop = panel->AddComponent<Pickupanimal>();
-    pop->isnumber = AddText(a, panel, "isnumber");
-    pop->continuebuttonaaa = AddText(a, panel, "continuebuttonaaa", "Get ready...")->gameObject();
+    pop->isnumber = ui::AddText(panel, "isnumber", "", Centre({0, 0}, {200, 100}), ui::kCount);
+    pop->continuebuttonaaa =
+        ui::AddText(panel, "continuebuttonaaa", "Get ready...", Centre({0, -100}, {520, 50}), ui::kSmall)->gameObject();
     AutoHide(panel, kPickUpPopUpTime);
     a.quests->pickuppannel = panel;
 }
@@ -143,56 +173,66 @@ void BuildPickUpPopUp(Assembly& a) {
 // The work-shop pop-up closes itself at the end of its count; in quests that
 // reached it after the pick-up it sends the player back to the farm.
 void BuildWorkShopPopUp(Assembly& a) {
-    GameObject* panel = Panel(a, "pickuppanneltypershop", a.canvas, false);
-    AddText(a, panel, "Title", "Work shop done!");
+    GameObject* panel = ui::AddWindow(a.canvas, "pickuppanneltypershop", {560, 320}, true);
+    ui::AddText(panel, "Title", "Work shop done!", Centre({0, 100}, {520, 60}), ui::kHeading);
     auto* pop = panel->AddComponent<BUttonpopup>();
-    pop->isnumber = AddText(a, panel, "isnumber");
-    pop->continuebutton = AddButton(a, panel, "continuebutton", "OK", a.quests, "Pickuppopuppanneltyershop")->gameObject();
+    pop->isnumber = ui::AddText(panel, "isnumber", "", Centre({0, 10}, {200, 100}), ui::kCount);
+    Button* ok = ui::AddButton(panel, "continuebutton", "OK", Centre({0, -100}, {220, 72}));
+    pop->continuebutton = Bind(a, ok, a.quests, "Pickuppopuppanneltyershop")->gameObject();
     pop->continuebutton->SetActive(false);
     panel->AddComponent<ReturnAfterWorkShop>();
     a.quests->pickuppanneltypershop = panel;
 }
 
+// A row of the result: its name on the left of the middle, its value on the right.
+Text* ResultRow(GameObject* panel, const char* label, const char* valueName, float y, ui::TextStyle value) {
+    ui::AddText(panel, std::string(valueName) + "Label", label, Centre({-140, y}, {260, 50}),
+                {26, ui::kTextMuted, TextAnchor::MiddleRight});
+    return ui::AddText(panel, valueName, "", Centre({120, y}, {240, 60}), value);
+}
+
 // The continue controls show once the count-up is done ("counted") and the
 // panel's own count has run; past quest 8 the end-of-sequence controls stand in.
 void BuildCompletionPanel(Assembly& a) {
-    GameObject* panel = Panel(a, "completepannel", a.canvas, false);
-    AddText(a, panel, "Title", "Job completed!");
+    GameObject* panel = ui::AddWindow(a.canvas, "completepannel", {640, 520}, true);
+    ui::AddText(panel, "Title", "Job completed!", Centre({0, 205}, {560, 60}), {42, ui::kGold});
     auto* done = panel->AddComponent<Completepopww>();
-    done->isnumber = AddText(a, panel, "isnumber");
+    done->isnumber = ui::AddText(panel, "isnumber", "", Centre({262, 205}, {70, 60}), {34, ui::kTextMuted});
     auto* result = panel->AddComponent<SCOREMANAGER>();
-    result->SCoreVAlue = AddText(a, panel, "SCoreVAlue");
-    result->endSCoreVAlue = AddText(a, panel, "endSCoreVAlue");
-    result->levelstext = AddText(a, panel, "levelstext");
-    result->Timetext = AddText(a, panel, "Timetext");
+    result->levelstext = ui::AddText(panel, "levelstext", "", Centre({0, 148}, {300, 44}), {28, ui::kTextMuted});
+    const TextAnchor left = TextAnchor::MiddleLeft;
+    result->endSCoreVAlue = ResultRow(panel, "Reward", "endSCoreVAlue", 72, {44, ui::kGold, left});
+    result->SCoreVAlue = ResultRow(panel, "Job prize", "SCoreVAlue", 8, {30, ui::kText, left});
+    result->Timetext = ResultRow(panel, "Time allowed", "Timetext", -52, {30, ui::kText, left});
     result->growthrate = kResultGrowthPerFrame;
     auto* prizes = panel->AddComponent<QuestPrizeBoard>();
     for (const QuestEntry& q : a.table.quests) prizes->Prizes.push_back(q.prize);
-    GameObject* counted = Ui(a, "counted", panel, false);
+    GameObject* counted = ui::AddElement(panel, "counted", Centre({0, -175}, {600, 150}), false);
     result->continuebutton = counted;
-    done->continuebutton = AddButton(a, counted, "continuebutton", "Next job", a.quests, "Next")->gameObject();
+    Button* next = ui::AddButton(counted, "continuebutton", "Next job", At({0.5f, 0}, {0, 8}, {260, 78}));
+    done->continuebutton = Bind(a, next, a.quests, "Next")->gameObject();
     done->continuebutton->SetActive(false);
-    GameObject* end = Ui(a, "homee0", counted, false);
-    AddButton(a, end, "NextButton", "Next job", a.quests, "Next");
+    GameObject* end = ui::AddElement(counted, "homee0", Fill(), false);
+    Bind(a, ui::AddButton(end, "NextButton", "Next job", At({0.5f, 0}, {140, 8}, {250, 78})), a.quests, "Next");
     // Moving on first books the level and the prize; then the menu.
-    Button* home = AddButton(a, end, "HomeButton", "Menu", a.quests, "Next");
-    home->Bind(a.game, "BackToMainMenu");
-    GameObject* more = AddText(a, counted, "homee1", "More jobs are waiting")->gameObject();
+    Button* home = ui::AddButton(end, "HomeButton", "Menu", At({0.5f, 0}, {-140, 8}, {250, 78}), ui::Look::Secondary);
+    Bind(a, Bind(a, home, a.quests, "Next"), a.game, "BackToMainMenu");
+    GameObject* more =
+        ui::AddText(counted, "homee1", "More jobs are waiting", At({0.5f, 1}, {0, -4}, {560, 40}), ui::kSmall)
+            ->gameObject();
     a.quests->homee = {end, more};
     a.quests->completepannel = panel;
 }
 
 void BuildFaders(Assembly& a) {
-    GameObject* fader = Ui(a, "Fader", a.canvas, false);
-    fader->AddComponent<Image>()->set_color({0, 0, 0, 1});
+    GameObject* fader = ui::AddImage(a.canvas, "Fader", Fill(), {0, 0, 0, 1}, false)->gameObject();
     AutoHide(fader, kFaderTime);
     a.quests->Fader = fader;
-    GameObject* pick = Ui(a, "Faderpickanimals", a.canvas, false);
-    pick->AddComponent<Image>()->set_color({0, 0, 0, 0.8f});
+    GameObject* pick = ui::AddImage(a.canvas, "Faderpickanimals", Fill(), {0, 0, 0, 0.8f}, false)->gameObject();
     AutoHide(pick, kPickFaderTime);
     a.quests->Faderpickanimals = pick;
-    GameObject* next = Panel(a, "isloadnext", a.canvas, false);
-    AddText(a, next, "Text", "Next job...");
+    GameObject* next = ui::AddToast(a.canvas, "isloadnext", Centre({0, 0}, {360, 90}));
+    ui::AddText(next, "Text", "Next job...", Fill(8), ui::kHeading);
     AutoHide(next, kLoadNextTime);
     a.quests->isloadnext = next;
 }
@@ -200,63 +240,108 @@ void BuildFaders(Assembly& a) {
 // The story start's screens; this level starts its quests from the level-start panel.
 void BuildStoryScreens(Assembly& a) {
     QuestManager& q = *a.quests;
-    q.CharacterDialogBox = Panel(a, "CharacterDialogBox", a.canvas, false);
-    q.CharacterDialogText = AddText(a, q.CharacterDialogBox.get(), "CharacterDialogText");
-    q.CharacterDialogBoxContinueButton = Ui(a, "CharacterDialogBoxContinueButton", q.CharacterDialogBox.get(), false);
-    q.CutsceneSubtitleBox = Panel(a, "CutsceneSubtitleBox", a.canvas, false);
-    q.CutsceneSubtitleText = AddText(a, q.CutsceneSubtitleBox.get(), "CutsceneSubtitleText");
-    q.PhoneScreen = Panel(a, "PhoneScreen", a.canvas, false);
-    q.CallScreen = Ui(a, "CallScreen", q.PhoneScreen.get());
-    q.DialogueScreen = Ui(a, "DialogueScreen", q.PhoneScreen.get(), false);
-    q.QuestDialogText = AddText(a, q.DialogueScreen.get(), "QuestDialogText");
-    q.JobScreen = Ui(a, "JobScreen", q.PhoneScreen.get(), false);
+    const ui::Box low = At({0.5f, 0}, {0, 40}, {640, 150});
+    q.CharacterDialogBox = ui::AddImage(a.canvas, "CharacterDialogBox", low, ui::kPanel, false)->gameObject();
+    q.CharacterDialogText = ui::AddText(q.CharacterDialogBox.get(), "CharacterDialogText", "", Fill(16),
+                                        {26, ui::kText, TextAnchor::MiddleLeft});
+    q.CharacterDialogBoxContinueButton = ui::AddElement(q.CharacterDialogBox.get(), "CharacterDialogBoxContinueButton",
+                                                        At({1, 0}, {-12, 12}, {160, 44}), false);
+    q.CutsceneSubtitleBox = ui::AddImage(a.canvas, "CutsceneSubtitleBox", At({0.5f, 0}, {0, 40}, {640, 90}),
+                                         {0, 0, 0, 0.7f}, false)
+                                ->gameObject();
+    q.CutsceneSubtitleText = ui::AddText(q.CutsceneSubtitleBox.get(), "CutsceneSubtitleText", "", Fill(10), ui::kBody);
+    // A phone held up in the middle of the screen.
+    q.PhoneScreen = ui::AddImage(a.canvas, "PhoneScreen", Centre({}, {340, 560}), {0.05f, 0.05f, 0.07f, 1}, false)
+                        ->gameObject();
+    q.CallScreen = ui::AddImage(q.PhoneScreen.get(), "CallScreen", Fill(14), ui::kPanel)->gameObject();
+    ui::AddText(q.CallScreen.get(), "Caller", "Incoming call...", At({0.5f, 1}, {0, -60}, {300, 50}),
+                {26, ui::kGold});
+    q.DialogueScreen = ui::AddImage(q.PhoneScreen.get(), "DialogueScreen", Fill(14), ui::kPanel, false)->gameObject();
+    q.QuestDialogText = ui::AddText(q.DialogueScreen.get(), "QuestDialogText", "", Fill(16), {24});
+    q.JobScreen = ui::AddImage(q.PhoneScreen.get(), "JobScreen", Fill(14), ui::kPanel, false)->gameObject();
+}
+
+// ---- windows
+
+void BuildPauseWindow(Assembly& a) {
+    GameManager& g = *a.game;
+    GameObject* pause = ui::AddWindow(a.canvas, "PauseWindow", {520, 460}, true);
+    ui::AddText(pause, "Title", "Paused", Centre({0, 172}, {460, 60}), ui::kTitle);
+    struct Entry {
+        const char* name;
+        const char* label;
+        const char* operation;
+        ui::Look look;
+    };
+    const Entry entries[] = {{"ResumeButton", "Resume", "ResumeGame", ui::Look::Primary},
+                             {"RestartButton", "Restart", "Restart", ui::Look::Secondary},
+                             {"HomeButton", "Menu", "BackToMainMenu", ui::Look::Secondary},
+                             {"StuntModeButton", "Stunts", "GoToStuntMode", ui::Look::Secondary}};
+    float y = 84;
+    for (const Entry& e : entries) {
+        Bind(a, ui::AddButton(pause, e.name, e.label, Centre({0, y}, {340, 64}), e.look), &g, e.operation);
+        y -= 78;
+    }
+    g.PauseWindow = pause;
+}
+
+GameObject* MessageWindow(GameObject* canvas, std::string name, std::string message) {
+    GameObject* window = ui::AddWindow(canvas, std::move(name), {480, 260}, true);
+    ui::AddText(window, "Text", std::move(message), Centre({0, 44}, {420, 100}), ui::kHeading);
+    return window;
 }
 
 void BuildWindows(Assembly& a) {
     GameManager& g = *a.game;
-    GameObject* pause = Panel(a, "PauseWindow", a.canvas, false);
-    AddText(a, pause, "Title", "Paused");
-    AddButton(a, pause, "ResumeButton", "Resume", &g, "ResumeGame");
-    AddButton(a, pause, "RestartButton", "Restart", &g, "Restart");
-    AddButton(a, pause, "HomeButton", "Menu", &g, "BackToMainMenu");
-    AddButton(a, pause, "StuntModeButton", "Stunts", &g, "GoToStuntMode");
-    g.PauseWindow = pause;
-    GameObject* added = Panel(a, "RewardedCoinsAddedWindow", a.canvas, false);
-    AddText(a, added, "Text", std::to_string(kRewardedVideoCoins) + " coins added");
-    AddButton(a, added, "CloseButton", "OK", &g, "CloseRewardedCoinsAddedWindow");
+    BuildPauseWindow(a);
+    GameObject* added =
+        MessageWindow(a.canvas, "RewardedCoinsAddedWindow", std::to_string(kRewardedVideoCoins) + " coins added");
+    const ui::Box ok = Centre({0, -70}, {200, 70});
+    Bind(a, ui::AddButton(added, "CloseButton", "OK", ok), &g, "CloseRewardedCoinsAddedWindow");
     g.RewardedCoinsAddedWindow = added;
-    GameObject* none = Panel(a, "RewardedVideoNotAvailableWindow", a.canvas, false);
-    AddText(a, none, "Text", "No video right now");
-    AddButton(a, none, "CloseButton", "OK", &g, "CloseRewardedNotAvailableWindow");
+    GameObject* none = MessageWindow(a.canvas, "RewardedVideoNotAvailableWindow", "No video right now");
+    Bind(a, ui::AddButton(none, "CloseButton", "OK", ok), &g, "CloseRewardedNotAvailableWindow");
     g.RewardedVideoNotAvailableWindow = none;
     g.RewardedVideoCoins = kRewardedVideoCoins;
-    GameObject* secret = Panel(a, "SecretModePromptWindow", a.canvas, false);
-    AddText(a, secret, "Text", "Stunt mode is open!");
-    AddButton(a, secret, "PlayButton", "Play", &g, "GoToStuntMode");
+    GameObject* secret = MessageWindow(a.canvas, "SecretModePromptWindow", "Stunt mode is open!");
+    Bind(a, ui::AddButton(secret, "PlayButton", "Play", Centre({115, -70}, {200, 70})), &g, "GoToStuntMode");
     Ref<GameManager> game(&g);
-    AddButton(a, secret, "CloseButton", "Later", [game] {
-        if (GameManager* live = game.get()) live->ToggleSecretModePromptWindow(false);
-    });
+    ui::AddButton(secret, "CloseButton", "Later", Centre({-115, -70}, {200, 70}), ui::Look::Secondary)
+        ->AddListener([game] {
+            if (GameManager* live = game.get()) live->ToggleSecretModePromptWindow(false);
+        });
     g.SecretModePromptWindow = secret;
 }
 
 void BuildLoader(Assembly& a) {
-    GameObject* loader = Panel(a, "Loader", a.canvas, false);
+    GameObject* loader = ui::AddImage(a.canvas, "Loader", Fill(), {0.05f, 0.08f, 0.14f, 1}, false)->gameObject();
     auto* loading = loader->AddComponent<Loading>();
     loading->LoadDefaultScene = true;
     loading->DefaultSceneIndex = scenes::kLevel;
-    Image* bar = Ui(a, "LoadingBar", loader)->AddComponent<Image>();
-    bar->set_fillAmount(0);
-    loading->LoadingFiller = bar;
+    ui::AddText(loader, "Title", "Loading...", Centre({0, 40}, {600, 60}), ui::kTitle);
+    loading->LoadingFiller = ui::AddBar(loader, "LoadingBar", Centre({0, -30}, {560, 24}), ui::kGold);
     a.game->Loader = loader;
 }
 
 // The mini map sits in the HUD's navigation map, the big map over everything.
+// The big map's picture lets the pointer through to the map plane behind it (it
+// is dragged there), its buttons do not.
 void BuildMapPanels(Assembly& a) {
-    GameObject* mini = Ui(a, "miniMap", a.game->NavigationMap.get());
+    GameObject* mini = ui::AddElement(a.game->NavigationMap.get(), "miniMap", Fill(6));
     mini->AddComponent<RawImage>()->set_texture("miniMapView");
-    GameObject* big = Ui(a, "bigMap", a.canvas, false);
+    a.parts.openMapButton = mini->AddComponent<Button>();
+    GameObject* big = ui::AddElement(a.canvas, "bigMap", Fill(), false);
     big->AddComponent<RawImage>()->set_texture("bigMapView");
+    big->AddComponent<CanvasGroup>()->set_blocksRaycasts(false);
+    GameObject* buttons = Group(big, "MapButtons");
+    buttons->AddComponent<CanvasGroup>()->set_ignoreParentGroups(true);
+    a.parts.closeMapButton =
+        ui::AddButton(buttons, "CloseMapButton", "Close", At({1, 1}, {-kEdge, -kEdge}, {130, 64}), ui::Look::Secondary);
+    a.parts.zoomInButton =
+        ui::AddButton(buttons, "ZoomInButton", "+", At({1, 0}, {-kEdge, 112}, {80, 76}), ui::Look::Secondary);
+    a.parts.zoomOutButton =
+        ui::AddButton(buttons, "ZoomOutButton", "-", At({1, 0}, {-kEdge, 24}, {80, 76}), ui::Look::Secondary);
+    a.parts.zoomStep = kZoomStep;
     a.parts.miniMap = mini;
     a.parts.bigMap = big;
     a.parts.canvasesToDisable = {a.game->PlayerHUD->GetComponent<CanvasGroup>(),
@@ -266,7 +351,8 @@ void BuildMapPanels(Assembly& a) {
 }  // namespace
 
 void BuildInterface(Assembly& a) {
-    a.canvas = Ui(a, "Canvas", nullptr);
+    a.canvas = a.Obj("Canvas", nullptr);
+    ui::MakeCanvas(*a.canvas);
     BuildHud(a);
     BuildControls(a);
     BuildStartPanel(a);

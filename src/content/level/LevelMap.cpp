@@ -1,5 +1,7 @@
 #include "content/level/LevelMap.h"
 
+#include <functional>
+
 #include "common/Layers.h"
 #include "common/NavAreas.h"
 #include "content/level/LevelScene.h"
@@ -19,6 +21,7 @@
 #include "platform/graphics/LineRenderer.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 namespace fh::content::level {
@@ -117,6 +120,22 @@ GameUI* AddMapScreen(const LevelSceneParts& p) {
     return screen;
 }
 
+// The map's buttons call the map screen: open, close, zoom.
+void BindMapButtons(const LevelSceneParts& p, GameUI* screen) {
+    Ref<GameUI> ui(screen);
+    auto bind = [&ui](Button* button, std::function<void(GameUI&)> act) {
+        if (!button) return;
+        button->AddListener([ui, act] {
+            if (GameUI* live = ui.get()) act(*live);
+        });
+    };
+    const float step = p.zoomStep;
+    bind(p.openMapButton, [](GameUI& s) { s.ShowBigMap(true); });
+    bind(p.closeMapButton, [](GameUI& s) { s.ShowBigMap(false); });
+    bind(p.zoomInButton, [step](GameUI& s) { s.MapSize(step); });
+    bind(p.zoomOutButton, [step](GameUI& s) { s.MapSize(-step); });
+}
+
 void ShortenPropDistance(GameManager& g) {
     for (const Ref<GameObject>* rig : {&g.FarmOwnerCamera, &g.FarmOwnerCameracity, &g.TruckDriverCamera,
                                         &g.TruckCamera, &g.BigTruckDriverCamera, &g.BigTruckCamera,
@@ -138,7 +157,9 @@ void AddMapComponents(const LevelSceneParts& p) {
     p.game->MapTarget = AddRouteLine(p);
     AddOverlay(p);
     AddMarker(p);
-    p.game->MapInterface = AddMapScreen(p);
+    GameUI* screen = AddMapScreen(p);
+    p.game->MapInterface = screen;
+    BindMapButtons(p, screen);
     ShortenPropDistance(*p.game);
 }
 

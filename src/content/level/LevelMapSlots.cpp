@@ -3,6 +3,7 @@
 // from the navigation content, which the scene registration joins; here are
 // the map's world side (the map plane and its two cameras), the player icon
 // template and the named places for those components.
+#include "common/ShownWith.h"
 #include "content/level/LevelParts.h"
 #include "level/GameManager.h"
 #include "platform/core/Mesh.h"
@@ -21,14 +22,22 @@ constexpr float kMiniMapHeight = 150;  // above the plane
 constexpr float kMiniMapSize = 60;
 constexpr float kBigMapHeight = 400;
 constexpr float kBigMapSize = -500;  // the big map works with negative sizes (mirrored view)
+// Each map camera draws into the texture of its own name, which the map panels'
+// raw images show: the mini map square, the big map the shape of the screen.
+constexpr int kMiniMapPixels = 512;
+constexpr int kBigMapPixelsWide = 1280, kBigMapPixelsHigh = 720;
+// Above every game camera: a press on the big map's picture is tried through it first.
+constexpr float kBigMapDepth = 30;
 
-Camera* MapCamera(Assembly& a, GameObject* parent, const char* name, Vector3 at, float size, bool shown) {
+Camera* MapCamera(Assembly& a, GameObject* parent, const char* name, Vector3 at, float size, bool shown, int width,
+                  int height) {
     GameObject* go = a.Obj(name, parent, shown);
     go->transform()->SetPositionAndRotation(at, Quaternion::Euler(90, 0, 0));
     auto* cam = go->AddComponent<Camera>();
     cam->set_orthographic(true);
     cam->set_orthographicSize(size);
     cam->set_cullingMask(1u << kMapLayer);
+    cam->set_targetTexture(name, width, height);
     return cam;
 }
 
@@ -60,8 +69,13 @@ void BuildMapSlots(Assembly& a) {
     look->set_mesh(Mesh::Quad(kMapWidth, kMapDepth));
     look->set_color({0.35f, 0.55f, 0.3f, 1});
     p.mapPlane = plane;
-    p.miniMapView = MapCamera(a, screen, "miniMapView", kMapCentre + Vector3{0, kMiniMapHeight, 0}, kMiniMapSize, true);
-    p.bigMapView = MapCamera(a, screen, "bigMapView", kMapCentre + Vector3{0, kBigMapHeight, 0}, kBigMapSize, false);
+    p.miniMapView = MapCamera(a, screen, "miniMapView", kMapCentre + Vector3{0, kMiniMapHeight, 0}, kMiniMapSize, true,
+                              kMiniMapPixels, kMiniMapPixels);
+    p.bigMapView = MapCamera(a, screen, "bigMapView", kMapCentre + Vector3{0, kBigMapHeight, 0}, kBigMapSize, false,
+                             kBigMapPixelsWide, kBigMapPixelsHigh);
+    p.bigMapView->set_depth(kBigMapDepth);
+    // The big map's camera (and its pinch) only works while its panel is up.
+    if (p.bigMap) p.bigMap->AddComponent<ShownWith>()->others.push_back(p.bigMapView->gameObject());
     p.playerIcon = PlayerIcon();
 
     p.routeLine = a.Obj("RouteLine");

@@ -7,8 +7,6 @@
 #include "platform/core/Mesh.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 
 namespace fh::content::level::detail {
 
@@ -42,40 +40,13 @@ GameObject* Shape(Assembly& a, GameObject* parent, std::string name, Vector3 siz
     return go;
 }
 
-Text* AddText(Assembly& a, GameObject* parent, std::string name, std::string text) {
-    GameObject* go = a.Obj(std::move(name), parent);
-    go->set_layer(kUiLayer);
-    Text* t = go->AddComponent<Text>();
-    t->set_text(std::move(text));
-    return t;
-}
-
-namespace {
-Button* ButtonObject(Assembly& a, GameObject* parent, std::string name, std::string label) {
-    GameObject* go = a.Obj(std::move(name), parent);
-    go->set_layer(kUiLayer);
-    go->AddComponent<Image>();
-    Button* button = go->AddComponent<Button>();
-    AddText(a, go, "Label", std::move(label));
-    return button;
-}
-}  // namespace
-
-Button* AddButton(Assembly& a, GameObject* parent, std::string name, std::string label, Behaviour* target,
-                  const char* operation) {
-    Button* button = ButtonObject(a, parent, std::move(name), std::move(label));
+Button* Bind(Assembly& a, Button* button, Behaviour* target, const char* operation) {
     if (!target || !target->HasOperation(operation)) {
         a.faults.push_back(button->HierarchyPath() + ": bound to " + (target ? target->HierarchyPath() : "nothing") +
                            "." + operation + ", which does not exist");
         return button;
     }
     button->Bind(target, operation);
-    return button;
-}
-
-Button* AddButton(Assembly& a, GameObject* parent, std::string name, std::string label, std::function<void()> onClick) {
-    Button* button = ButtonObject(a, parent, std::move(name), std::move(label));
-    button->AddListener(std::move(onClick));
     return button;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "common/Layers.h"
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +12,6 @@
 namespace fh {
 class Behaviour;
 class Button;
-class Text;
 }  // namespace fh
 
 // The pieces of the level scene's build, shared by its parts (players, interface,
@@ -59,18 +57,20 @@ struct Assembly {
 // frame: the procedural look of vehicles, animals and props.
 GameObject* Shape(Assembly& a, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color);
 
-// UI elements.
-Text* AddText(Assembly& a, GameObject* parent, std::string name, std::string text = "");
-Button* AddButton(Assembly& a, GameObject* parent, std::string name, std::string label, Behaviour* target,
-                  const char* operation);
-Button* AddButton(Assembly& a, GameObject* parent, std::string name, std::string label, std::function<void()> onClick);
+// Binds a click of `button` to `target`'s `operation`; an operation that does
+// not exist is a fault of the build (the level is refused). Returns `button`.
+Button* Bind(Assembly& a, Button* button, Behaviour* target, const char* operation);
 
 // The parts, in the order the build runs them.
 void BuildPlayers(Assembly& a);    // playable objects, decoys, cameras, control sets, carried animals
 void BuildInterface(Assembly& a);  // HUD, panels, pop-ups, windows, map panels, loader
 void BuildQuests(Assembly& a);     // target volumes, quest records, loading scenes, cutscenes
 void BuildMapSlots(Assembly& a);   // the objects the route line and map components go on
+void BuildSounds(Assembly& a);     // music, engines, rotors, footsteps, button clicks
 // The control sets of the playable objects, under the screen's control root.
 void BuildControlSets(Assembly& a, GameObject* allControls);
+// The on-screen driving kit of each control set (sticks, pedals, buttons), shown
+// for the kind of player that is active.
+void BuildControlKits(Assembly& a);
 
 }  // namespace fh::content::level::detail

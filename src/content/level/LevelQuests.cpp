@@ -10,6 +10,7 @@
 
 #include "content/level/LevelCameras.h"
 #include "content/level/LevelParts.h"
+#include "content/sound/SoundBank.h"
 #include "level/AnimalDropOffPoint.h"
 #include "level/AnimalPickUpPoint.h"
 #include "level/AnimalWalk.h"
@@ -315,7 +316,7 @@ void BuildStoryRigs(Assembly& a) {
 }  // namespace
 
 void BuildQuests(Assembly& a) {
-    a.passSound = AudioClip::Tone("AnimalPassed", 880, 0.15, 0.4f, 22050);
+    a.passSound = sound::Get(sound::Sound::Coin);
     a.quests->FirstQuestTime = kQuestTimeAllowance;
     BuildTargets(a);
     BuildWaitingAnimals(a);

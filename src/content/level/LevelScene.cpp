@@ -6,6 +6,7 @@
 
 #include "common/SceneNames.h"
 #include "content/SceneRefusal.h"
+#include "content/UiStyle.h"
 #include "content/data/DataTables.h"
 #include "content/level/LevelParts.h"
 #include "content/level/QuestTable.h"
@@ -42,21 +43,28 @@ void CheckSceneAnchors(const LevelWorld& world, std::vector<std::string>& errors
 
 // The refused scene: the faults, and a way back to the menu. Nothing else is made.
 void BuildRefusal(Scene& scene, const std::vector<std::string>& errors) {
-    GameObject* canvas = scene.CreateGameObject("ContentErrors");
-    auto text = [&](std::string name, std::string value) {
-        scene.CreateGameObject(std::move(name), canvas->transform())->AddComponent<Text>()->set_text(std::move(value));
+    GameObject* canvas = ui::AddCanvas(scene, "ContentErrors");
+    ui::AddImage(canvas, "Background", ui::Fill(), ui::kPanel);
+    constexpr float kTop = 24, kLine = 34, kMargin = 24;
+    auto text = [&](std::string name, std::string value, float fromTop, ui::TextStyle style) {
+        ui::AddText(canvas, std::move(name), std::move(value), ui::Band(fromTop, kLine, kMargin), style);
     };
-    text("Title", "The level could not be built (" + std::to_string(errors.size()) + " content errors)");
-    for (std::size_t i = 0; i < errors.size() && i < kShownErrors; ++i) text("Error" + std::to_string(i), errors[i]);
-    if (errors.size() > kShownErrors) text("More", "and " + std::to_string(errors.size() - kShownErrors) + " more");
-    GameObject* loaderObject = scene.CreateGameObject("Loader", canvas->transform());
-    loaderObject->SetActive(false);
+    text("Title", "The level could not be built (" + std::to_string(errors.size()) + " content errors)", kTop,
+         {28, ui::kGold, TextAnchor::MiddleLeft});
+    const ui::TextStyle line{18, ui::kText, TextAnchor::MiddleLeft};
+    float y = kTop + kLine + 12;
+    for (std::size_t i = 0; i < errors.size() && i < kShownErrors; ++i, y += kLine)
+        text("Error" + std::to_string(i), errors[i], y, line);
+    if (errors.size() > kShownErrors)
+        text("More", "and " + std::to_string(errors.size() - kShownErrors) + " more", y,
+             {18, ui::kTextMuted, TextAnchor::MiddleLeft});
+    GameObject* loaderObject = ui::AddElement(canvas, "Loader", ui::Fill(), false);
     auto* loader = loaderObject->AddComponent<Loading>();
     loader->DefaultSceneIndex = scenes::kMenu;
     loader->LoadDefaultScene = true;
-    GameObject* back = scene.CreateGameObject("BackButton", canvas->transform());
+    Button* back = ui::AddButton(canvas, "BackButton", "Back to the menu", ui::At({0.5f, 0}, {0, 24}, {300, 64}));
     Ref<GameObject> target(loaderObject);
-    back->AddComponent<Button>()->AddListener([target] {
+    back->AddListener([target] {
         if (GameObject* go = target.get()) go->SetActive(true);
     });
 }
@@ -100,6 +108,7 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
     detail::BuildInterface(a);
     detail::BuildQuests(a);
     detail::BuildMapSlots(a);
+    detail::BuildSounds(a);
     LevelBuild out;
     out.errors = CheckBuiltScene(a);
     if (!out.ok()) {

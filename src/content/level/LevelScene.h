@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 
 namespace fh {
+class Button;
 class Camera;
 class CanvasGroup;
 class GameManager;
@@ -41,6 +42,13 @@ struct LevelSceneParts {
     GameObject* mapPlane = nullptr;  // mapUI.mapPlane
     Prefab playerIcon;               // mapUI.playerIcon; its first child is the outline
     std::vector<CanvasGroup*> canvasesToDisable;  // the HUD and the controls
+    // The map's buttons, for the map screen's operations: the mini map opens the
+    // big map, which closes and zooms by `zoomStep` of its camera's size.
+    Button* openMapButton = nullptr;
+    Button* closeMapButton = nullptr;
+    Button* zoomInButton = nullptr;
+    Button* zoomOutButton = nullptr;
+    float zoomStep = 0;
 };
 
 // The outcome of a build. With errors the level was not built: the scene holds

@@ -3,8 +3,11 @@
 #include <optional>
 
 #include "common/SceneNames.h"
+#include "content/UiStyle.h"
 #include "content/level/LevelScene.h"
+#include "content/sound/SceneSounds.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -16,21 +19,19 @@ namespace fh::content {
 namespace {
 
 // Plays the first level not finished yet, through the loading screen.
-void AddPlayButton(Scene& scene, Transform* canvas) {
-    GameObject* loaderObject = scene.CreateGameObject("Loader", canvas);
-    loaderObject->SetActive(false);
+void AddPlayButton(GameObject* canvas) {
+    GameObject* loaderObject = ui::AddImage(canvas, "Loader", ui::Fill(), ui::kPanel, false)->gameObject();
     auto* loader = loaderObject->AddComponent<Loading>();
     loader->DefaultSceneIndex = scenes::kLevel;
     loader->LoadDefaultScene = true;
-    Image* bar = scene.CreateGameObject("LoadingBar", loaderObject->transform())->AddComponent<Image>();
-    bar->set_fillAmount(0);
-    loader->LoadingFiller = bar;
+    ui::AddText(loaderObject, "Title", "Loading...", ui::Centre({0, 40}, {600, 60}), ui::kTitle);
+    loader->LoadingFiller = ui::AddBar(loaderObject, "LoadingBar", ui::Centre({0, -30}, {560, 24}), ui::kGold);
 
-    GameObject* play = scene.CreateGameObject("PlayButton", canvas);
-    play->AddComponent<Image>();
-    scene.CreateGameObject("Label", play->transform())->AddComponent<Text>()->set_text("Play");
+    Button* play = ui::AddButton(canvas, "PlayButton", "PLAY", ui::Centre({0, -30}, {340, 110}), ui::Look::Primary, 48);
+    // The loading screen is drawn over the menu.
+    loaderObject->transform()->SetAsLastSibling();
     Ref<GameObject> shown(loaderObject);
-    play->AddComponent<Button>()->AddListener([shown] {
+    play->AddListener([shown] {
         GameObject* go = shown.get();
         if (!go || go->activeSelf()) return;  // a second press while loading changes nothing
         level::ChooseLevel(std::nullopt);
@@ -38,16 +39,27 @@ void AddPlayButton(Scene& scene, Transform* canvas) {
     });
 }
 
+// The menu's music, and clicks for its buttons.
+void AddSounds(Scene& scene, GameObject& canvas) {
+    sound::AddSoundPlayer(scene, nullptr);
+    sound::AddMusic(scene, nullptr, sound::Sound::MenuTrack);
+    for (const std::string& name : sound::AddClicks(canvas, {"PlayButton"}))
+        Debug::LogError("menu: no button \"" + name + "\" to click");
+}
+
 }  // namespace
 
 // The rest of the menu is not built yet: the scene says so, shows the coin
 // wallet and offers the level.
 void BuildMenuScene(Scene& scene) {
-    GameObject* canvas = scene.CreateGameObject("Canvas");
-    scene.CreateGameObject("Note", canvas->transform())->AddComponent<Text>()->set_text("Main menu: not built yet");
-    Text* coins = scene.CreateGameObject("CoinsText", canvas->transform())->AddComponent<Text>();
+    GameObject* canvas = ui::AddCanvas(scene);
+    ui::AddImage(canvas, "Background", ui::Fill(), ui::kField);
+    ui::AddText(canvas, "Title", "farmhaul", ui::At({0.5f, 1}, {0, -60}, {680, 110}), ui::kLogo);
+    ui::AddText(canvas, "Note", "Main menu: not built yet", ui::At({0.5f, 0}, {0, 24}, {680, 40}), ui::kSmall);
+    Text* coins = ui::AddCoinBadge(canvas, "CoinsText", ui::At({1, 1}, {-20, -20}, {230, 60}));
     scene.CreateGameObject("Economy")->AddComponent<EconomyManager>()->CoinsText = coins;
-    AddPlayButton(scene, canvas->transform());
+    AddPlayButton(canvas);
+    AddSounds(scene, *canvas);
 }
 
 }  // namespace fh::content

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/SceneNames.h"
-#include "content/startup/ConsentLayout.h"
+#include "content/UiStyle.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -25,22 +25,6 @@ namespace {
 // Forced ad breaks in the level until the remote configuration says otherwise.
 constexpr float kDefaultTimeToForceDisplayAd = 120.0f;
 
-Text* AddText(Scene& scene, const char* name, Transform* parent, std::string text) {
-    Text* t = scene.CreateGameObject(name, parent)->AddComponent<Text>();
-    t->set_text(std::move(text));
-    return t;
-}
-
-Button* AddButton(Scene& scene, const char* name, Transform* parent, const char* label, Behaviour* target,
-                  const char* operation) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->AddComponent<Image>();
-    Button* button = go->AddComponent<Button>();
-    button->Bind(target, operation);
-    AddText(scene, "Label", go->transform(), label);
-    return button;
-}
-
 // The version check comes first, so that the seeding below survives a wipe.
 void AddStartupObjects(Scene& scene) {
     GameObject* startup = scene.CreateGameObject("GameStartup");
@@ -57,28 +41,39 @@ void AddStartupObjects(Scene& scene) {
     config->_ServerGameData = ServerGameData{kDefaultTimeToForceDisplayAd, 0};
 }
 
+Button* AddBound(GameObject* panel, const char* name, const char* label, const ui::Box& box, ui::Look look,
+                 UserConsentManager* consent, const char* operation) {
+    Button* button = ui::AddButton(panel, name, label, box, look);
+    button->Bind(consent, operation);
+    return button;
+}
+
+// A framed question in the middle of the sky; a returning player sees the game's
+// name there while the next scene is on its way.
 void AddConsentScreen(Scene& scene) {
     auto* consent = scene.CreateGameObject("ConsentManager")->AddComponent<UserConsentManager>();
-    GameObject* canvas = scene.CreateGameObject("Canvas");
-    GameObject* background = scene.CreateGameObject("Background", canvas->transform());
-    background->AddComponent<Image>();
+    GameObject* canvas = ui::AddCanvas(scene);
+    GameObject* background = ui::AddImage(canvas, "Background", ui::Fill(), ui::kSky)->gameObject();
+    ui::AddText(background, "Logo", "farmhaul", ui::Centre({0, 0}, {600, 110}), ui::kLogo);
 
-    GameObject* panel = scene.CreateGameObject("TermsPanel", canvas->transform());
+    GameObject* panel = ui::AddImage(canvas, "TermsPanel", ui::Centre({}, {680, 480}), ui::kPanel)->gameObject();
     panel->SetActive(false);  // shown only while the player has not answered
-    AddText(scene, "Title", panel->transform(), "Your privacy");
-    AddText(scene, "Message", panel->transform(),
-            "We use your data to show ads that suit you and to improve the game. "
-            "You can read how in our privacy policy.");
-    AddButton(scene, "AcceptButton", panel->transform(), "ACCEPT", consent, "OnClickYes");
-    AddButton(scene, "DeclineButton", panel->transform(), "NO, THANKS", consent, "OnClickNo");
-    Button* privacy =
-        AddButton(scene, "PrivacyButton", panel->transform(), "Privacy policy", consent, "OpenPrivacyPolicyLink");
+    ui::AddText(panel, "Title", "Your privacy", ui::Centre({0, 180}, {620, 60}), ui::kTitle);
+    ui::AddText(panel, "Message",
+                "We use your data to show ads that suit you and to improve the game. "
+                "You can read how in our privacy policy.",
+                ui::Centre({0, 66}, {620, 140}), ui::kBody);
+    Button* privacy = AddBound(panel, "PrivacyButton", "Privacy policy", ui::Centre({0, -48}, {300, 52}),
+                               ui::Look::Secondary, consent, "OpenPrivacyPolicyLink");
+    AddBound(panel, "DeclineButton", "NO, THANKS", ui::Centre({-150, -162}, {270, 80}), ui::Look::Secondary, consent,
+             "OnClickNo");
+    AddBound(panel, "AcceptButton", "ACCEPT", ui::Centre({150, -162}, {270, 80}), ui::Look::Primary, consent,
+             "OnClickYes");
 
     consent->TermsPanel = panel;
     consent->PrivacyButton = privacy->gameObject();
     consent->Background = background;
     consent->PrivacyPolicyLink = UserConsentManager::kPrivacyPolicyAddress;
-    LayOutConsentScreen(*canvas);
 }
 
 }  // namespace
@@ -89,11 +84,12 @@ void BuildConsentScene(Scene& scene) {
 }
 
 void BuildSplashScene(Scene& scene) {
-    GameObject* canvas = scene.CreateGameObject("Canvas");
-    scene.CreateGameObject("Background", canvas->transform())->AddComponent<Image>();
-    AddText(scene, "Title", canvas->transform(), "farmhaul");
-    Text* progress = AddText(scene, "ProgressText", canvas->transform(), "");
-    Slider* slider = scene.CreateGameObject("Slider", canvas->transform())->AddComponent<Slider>();
+    GameObject* canvas = ui::AddCanvas(scene);
+    ui::AddImage(canvas, "Background", ui::Fill(), ui::kField);
+    ui::AddText(canvas, "Title", "farmhaul", ui::Centre({0, 90}, {680, 120}), ui::kLogo);
+    Text* progress = ui::AddText(canvas, "ProgressText", "", ui::Centre({0, -80}, {680, 50}), ui::kBody);
+    GameObject* track = ui::AddImage(canvas, "Slider", ui::Centre({0, -140}, {560, 20}), ui::kTrack)->gameObject();
+    Slider* slider = track->AddComponent<Slider>();
 
     auto* splash = scene.CreateGameObject("Splash")->AddComponent<SplashScript>();
     splash->timepassStrings = progress;

@@ -74,4 +74,16 @@ float AudioClip::ValueAt(double seconds) const {
     return Sample(i) + (Sample(i + 1) - Sample(i)) * frac;
 }
 
+float AudioClip::LoopValueAt(double seconds) const {
+    if (data_.empty() || !std::isfinite(seconds)) return 0.0f;
+    const auto n = static_cast<double>(sampleCount());
+    double pos = std::fmod(seconds * rate_, n);
+    if (pos < 0) pos += n;
+    auto i = static_cast<int64_t>(std::floor(pos));
+    if (i >= sampleCount()) i = 0;  // a rounding step past the end
+    const int64_t next = i + 1 < sampleCount() ? i + 1 : 0;
+    const float frac = static_cast<float>(pos - static_cast<double>(i));
+    return Sample(i) + (Sample(next) - Sample(i)) * frac;
+}
+
 }  // namespace fh

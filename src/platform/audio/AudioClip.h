@@ -34,6 +34,9 @@ public:
     float Sample(int64_t index) const;
     // The signal at `seconds`, linearly between samples; silence outside the clip.
     float ValueAt(double seconds) const;
+    // The same for a clip played as a loop: any time maps into the clip, and the
+    // last sample leads into the first instead of into silence.
+    float LoopValueAt(double seconds) const;
 
 private:
     std::string name_;

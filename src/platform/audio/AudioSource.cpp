@@ -151,11 +151,7 @@ void AudioSource::Advance(float dt) {
 AudioSource::Voice AudioSource::MainVoice() const { return {clip_, time_, 1.0f, loop_}; }
 
 float AudioSource::VoiceValue(const Voice& v, double t) {
-    double length = v.clip->length();
-    if (v.loop && length > 0) {
-        t = std::fmod(t, length);
-        if (t < 0) t += length;
-    }
+    if (v.loop && v.clip->length() > 0) return v.clip->LoopValueAt(t) * v.gain;
     return v.clip->ValueAt(t) * v.gain;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <atomic>
-#include <mutex>
+#include <cstdint>
 #include <vector>
 
+#include "platform/audio/SampleRing.h"
 #include "platform/core/EngineService.h"
 #include "platform/core/Ref.h"
 
@@ -15,10 +16,22 @@ class AudioSource;
 // and drops finished one-shots. Without an output this is the null device of
 // headless runs. With an output open, the frame's sound is also mixed (mono,
 // times the global volume) into a queue that the front-end's audio callback
-// drains through Mix, from any thread.
+// drains through Mix on its own thread.
+//
+// The queue is lock-free: the frame never waits for the device and the device
+// never waits for the frame. Everything but Mix (and outputStats) is for the
+// main thread only.
 class AudioSystem final : public EngineService {
 public:
     static constexpr int kDefaultRate = 44100;
+
+    // What the device heard since the output opened, in frames (samples of the mono mix).
+    struct OutputStats {
+        uint64_t heard = 0;    // real sound handed to the device
+        uint64_t silent = 0;   // asked for while nothing was queued (the game ran late or had not begun)
+        uint64_t dropped = 0;  // mixed but not queued: nobody drained the queue
+        uint64_t skipped = 0;  // queued but thrown away unheard so that sound keeps up with the game
+    };
 
     // The audio system of the running engine, or null.
     static AudioSystem* Current();
@@ -29,13 +42,21 @@ public:
 
     // Starts mixing at `sampleRate` frames per second (queue emptied).
     void OpenOutput(int sampleRate);
+    // Stops mixing. Stop the device's callbacks first: a Mix still running at
+    // another rate would ask for the output again.
     void CloseOutput();
     bool outputOpen() const;
     // The rate sources are mixed and analysed at.
     int mixRate() const;
-    // Fills `out` with the next `frames` mixed samples; silence where the game
-    // has not produced them yet. A new `sampleRate` reopens the output at it.
-    // Returns the number of frames that were real sound.
+    OutputStats outputStats() const;
+    // Sound queued for the device now (mono frames).
+    size_t queuedFrames() const { return ring_.size(); }
+
+    // The device's side, from its own thread: fills `out` with the next `frames`
+    // mixed samples, silence where the game has not produced them yet. Returns
+    // the number of frames that were real sound. A `sampleRate` other than the
+    // output's asks for the output at that rate: the next frame reopens it, and
+    // until then the device hears silence.
     int Mix(float* out, int frames, int sampleRate);
 
     void Draw() override;
@@ -43,22 +64,27 @@ public:
 
 private:
     void Render(float dt);
-    // Output queue: a ring sized once per output rate, so neither the frame nor
-    // the device thread allocates. Callers hold outputMutex_.
-    void ResetQueue(size_t capacity);
-    void Push(const float* samples, size_t n);
-    size_t Pop(float* out, size_t n);
+    void ReportDeviceTrouble();
+    // Keeps the device's thread out of the queue while the frame resizes or empties it.
+    void HoldOffDevice();
+    // Device thread: throws away what is too old to be worth hearing late.
+    void SkipStaleSound(size_t frames, int rate);
 
+    // Main thread only.
     std::vector<Ref<AudioSource>> sources_;
-    std::vector<float> mix_;          // the frame's mix, reused (main thread only)
-    mutable std::mutex outputMutex_;  // guards the fields below: Mix runs on the device thread
-    int outputRate_ = 0;              // 0: no output (null device)
-    std::vector<float> ring_;
-    size_t head_ = 0;  // oldest queued sample
-    size_t queued_ = 0;
+    std::vector<float> mix_;  // the frame's mix, reused
+    double pendingFrames_ = 0;  // fraction of a sample carried to the next frame
     bool overrunReported_ = false;
-    double pendingFrames_ = 0;
-    std::atomic<bool> badRateReported_{false};  // fraction of a sample carried to the next frame
+    bool badRateReported_ = false;
+
+    // Shared with the device thread.
+    SampleRing ring_;
+    std::atomic<int> outputRate_{0};     // 0: no output (null device); else the rate of what the ring holds
+    std::atomic<int> requestedRate_{0};  // a rate the device asked for, opened by the next frame
+    std::atomic<int> badRate_{0};        // an impossible rate the device asked for, reported by the next frame
+    std::atomic<bool> deviceInside_{false};  // the device's Mix may be reading the ring
+    std::atomic<uint64_t> heard_{0}, silent_{0}, skipped_{0};  // written by the device
+    std::atomic<uint64_t> dropped_{0};                         // written by the frame
 };
 
 }  // namespace fh

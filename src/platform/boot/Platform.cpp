@@ -13,6 +13,7 @@
 #include "platform/services/os/OSService.h"
 #include "platform/services/prefs/Prefs.h"
 #include "platform/services/remoteconfig/RemoteConfig.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace fh {
 
@@ -35,6 +36,8 @@ std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options) {
     if (!folderMade) Debug::LogError("Cannot create the data folder " + eo.dataDir.string() + ": " + folderError);
 
     engine->AddService(std::make_unique<InputSystem>());
+    // Right after the input's snapshot: the UI takes its pointers before anything reads them.
+    engine->AddService(std::make_unique<UiEventSystem>());
     // Before any scene exists: colliders join the world when they are enabled.
     engine->AddService(std::make_unique<PhysicsWorld>());
     engine->AddService(std::make_unique<PointerEvents>());
@@ -46,8 +49,12 @@ std::unique_ptr<Engine> CreateEngine(const PlatformOptions& options) {
     AnalyticsOptions analytics;
     analytics.uploadUrl = options.analyticsUrl;
     engine->AddService(std::make_unique<Analytics>(*engine, analytics));
-    engine->AddService(std::make_unique<AdNetwork>(
-        *engine, options.adsConfig.empty() ? AdNetworkConfig{} : AdNetworkConfig::Load(options.adsConfig, engine->log())));
+    AdNetworkConfig ads;
+    if (options.adsConfigText)
+        ads = AdNetworkConfig::Parse(*options.adsConfigText, engine->log());
+    else if (!options.adsConfig.empty())
+        ads = AdNetworkConfig::Load(options.adsConfig, engine->log());
+    engine->AddService(std::make_unique<AdNetwork>(*engine, std::move(ads)));
     return engine;
 }
 

@@ -42,6 +42,24 @@ private:
     size_t count_ = 0;
 };
 
+// Says when a pending asynchronous scene load's tasks count as finished, and what
+// progress they show. The tasks run on worker threads, so by themselves they finish
+// after a number of frames that depends on the real clock: a recorded run notes what
+// each frame saw, and its replay makes each frame see the same.
+class SceneLoadGate {
+public:
+    struct Tasks {
+        bool finished = false;
+        float progress = 0;  // 0..1, the mean over the load's tasks
+    };
+    virtual ~SceneLoadGate() = default;
+    // At the end of each frame an asynchronous load waits on its tasks, with what they
+    // say now; the frame goes by the answer. Said finished before they are, the engine
+    // waits for them. In the frame that starts them, `now.finished` is false and the
+    // answer's is not looked at (a load never switches in the frame it starts).
+    virtual Tasks Decide(int buildIndex, Tasks now) = 0;
+};
+
 struct EngineOptions {
     std::filesystem::path dataDir;  // where services keep their files
     uint64_t seed = 1;
@@ -135,6 +153,8 @@ public:
     // True while a service waits on the real world or the pending scene load has
     // tasks still running on worker threads.
     bool RealWorldWorkPending() const;
+    // Null: the load tasks themselves decide (see SceneLoadGate).
+    void set_sceneLoadGate(SceneLoadGate* gate) { loadGate_ = gate; }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Orderly quit: services save and shut down; scenes are unloaded.
@@ -154,6 +174,9 @@ public:
     void HoldBack(GameObject* go);
     void WakeHeldBack();
     bool inFrame() const { return inFrame_; }
+    // True while game code runs: in a frame, or while a scene loaded at once from
+    // outside one wakes up (LoadSceneNow). What is fed to the input then is the game's own.
+    bool inGameCode() const { return inFrame_ || activating_ > 0; }
 
 private:
     struct SceneDef {
@@ -195,7 +218,8 @@ private:
     void TearDownComponent(Component& c);
     void TearDownScene(Scene& scene);
     void Orphan(GameObject& go);
-    void UpdateAsyncProgress(PendingLoad& load);
+    SceneLoadGate::Tasks AskLoadGate(PendingLoad& load, bool mayFinish);
+    void UpdateAsyncProgress(PendingLoad& load, float tasksProgress);
     void DropPendingLoad();
 
     EngineOptions options_;
@@ -213,6 +237,7 @@ private:
     std::vector<std::unique_ptr<Scene>> retiredScenes_;  // unloaded during this frame
     Scene* buildTarget_ = nullptr;
     std::optional<PendingLoad> pendingLoad_;
+    SceneLoadGate* loadGate_ = nullptr;
     std::vector<std::future<void>> draining_;  // tasks of replaced loads, cancelled, left to finish
     struct StartEntry {
         Component* component;
@@ -231,6 +256,7 @@ private:
     int suspendActivation_ = 0;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    int activating_ = 0;
     bool shutDown_ = false;
 };
 

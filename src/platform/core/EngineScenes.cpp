@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/core/GameObject.h"
@@ -49,6 +50,12 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
 }
 
 Scene& Engine::LoadSceneNow(int buildIndex) {
+    // The builder and the wake-up are game code, whether or not a frame runs.
+    ++activating_;
+    struct Done {
+        int& count;
+        ~Done() { --count; }
+    } done{activating_};
     DropPendingLoad();
     if (sceneDefs_.find(buildIndex) == sceneDefs_.end()) {
         Debug::LogError(fmt::format("LoadScene: no scene with build index {}", buildIndex));
@@ -97,6 +104,11 @@ std::unique_ptr<Scene> Engine::BuildScene(int buildIndex) {
 }
 
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
+    ++activating_;
+    struct Done {
+        int& count;
+        ~Done() { --count; }
+    } done{activating_};
     for (auto& s : services_) s->SaveState();
     UnloadActiveScene();
     // What the old scene's last calls wrote must reach the files now, not at the next save.
@@ -146,13 +158,24 @@ void Engine::TearDownScene(Scene& scene) {
     for (auto& go : scene.objects()) Orphan(*go);
 }
 
-void Engine::UpdateAsyncProgress(PendingLoad& load) {
-    if (!load.op) return;
+SceneLoadGate::Tasks Engine::AskLoadGate(PendingLoad& load, bool mayFinish) {
+    SceneLoadGate::Tasks now;
     float sum = 0;
     for (auto& p : load.progress) sum += std::clamp(p->value(), 0.0f, 1.0f);
-    float tasks = load.progress.empty() ? 1.0f : sum / static_cast<float>(load.progress.size());
+    now.progress = load.progress.empty() ? 1.0f : sum / static_cast<float>(load.progress.size());
+    now.finished = mayFinish && std::all_of(load.tasks.begin(), load.tasks.end(), [](auto& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (!loadGate_) return now;
+    SceneLoadGate::Tasks answer = loadGate_->Decide(load.buildIndex, now);
+    answer.progress = std::isfinite(answer.progress) ? std::clamp(answer.progress, 0.0f, 1.0f) : now.progress;
+    return answer;
+}
+
+void Engine::UpdateAsyncProgress(PendingLoad& load, float tasksProgress) {
+    if (!load.op) return;
     // The last tenth is the switch itself.
-    load.op->set_progress(0.1f + 0.8f * tasks);
+    load.op->set_progress(0.1f + 0.8f * tasksProgress);
 }
 
 void Engine::DropPendingLoad() {
@@ -195,14 +218,14 @@ void Engine::ProcessSceneLoad() {
                 progress->Report(1.0f);
             }));
         }
-        UpdateAsyncProgress(load);
+        UpdateAsyncProgress(load, AskLoadGate(load, false).progress);
         return;
     }
-    UpdateAsyncProgress(load);
-    bool ready = std::all_of(load.tasks.begin(), load.tasks.end(), [](auto& f) {
-        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
-    if (!ready) return;
+    const SceneLoadGate::Tasks tasks = AskLoadGate(load, true);
+    UpdateAsyncProgress(load, tasks.progress);
+    if (!tasks.finished) return;
+    // Finished by the gate's word: the tasks' own end is waited for.
+    for (auto& f : load.tasks) f.wait();
     if (!load.op->allowSceneActivation) {
         load.op->set_progress(0.9f);
         return;

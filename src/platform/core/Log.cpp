@@ -96,7 +96,7 @@ void Logger::EnableTrace(std::string_view category) {
 
 bool Logger::TraceEnabled(std::string_view category) const {
     const uint32_t switches = switches_.load(std::memory_order_relaxed);
-    return (switches & ~kCaptureBit) != 0 && SwitchedOn(CanonicalCategory(category), switches);
+    return (switches & ~(kCaptureBit | kObserveBit)) != 0 && SwitchedOn(CanonicalCategory(category), switches);
 }
 
 bool Logger::WantsSlow(std::string_view category, uint32_t switches) const {
@@ -118,6 +118,12 @@ void Logger::SetCapture(bool on) {
     std::lock_guard lock(mutex_);
     capture_ = on;
     SetSwitch(kCaptureBit, on);
+}
+
+void Logger::SetObserver(Sink observer) {
+    std::lock_guard lock(mutex_);
+    SetSwitch(kObserveBit, static_cast<bool>(observer));
+    observer_ = std::move(observer);
 }
 
 std::vector<LogRecord> Logger::Captured() const {
@@ -151,6 +157,7 @@ std::string Logger::Format(const LogRecord& r) {
 
 void Logger::Emit(LogRecord record) {
     Sink sink;
+    Sink observer;
     bool traced;
     {
         std::lock_guard lock(mutex_);
@@ -159,9 +166,11 @@ void Logger::Emit(LogRecord record) {
         if (clock_ && std::this_thread::get_id() == clockThread_) record.time = clock_();
         if (capture_) captured_.push_back(record);
         traced = all_ || categories_.count(record.category) > 0;
-        if (record.category != "log" && !traced) return;
-        sink = sink_;
+        observer = observer_;
+        if (record.category == "log" || traced) sink = sink_;
     }
+    if (observer) observer(record);
+    if (record.category != "log" && !traced) return;
     if (sink) {
         sink(record);
         return;

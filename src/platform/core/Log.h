@@ -41,7 +41,7 @@ public:
     bool Wants(std::string_view category) const {
         const uint32_t switches = switches_.load(std::memory_order_relaxed);
         if (switches == 0) return false;
-        if (switches & kCaptureBit) return true;
+        if (switches & (kCaptureBit | kObserveBit)) return true;
         return WantsSlow(category, switches);
     }
 
@@ -50,6 +50,10 @@ public:
     void SetSink(Sink sink);
     // Every record is also kept when capturing is on (tests read them back).
     void SetCapture(bool on);
+    // Also hands every record of every category to `observer` (empty: none) as it is
+    // made, on the thread that made it; trace texts are made for it as if all were on.
+    // A recorded run keeps the lines its driver writes between frames this way.
+    void SetObserver(Sink observer);
     std::vector<LogRecord> Captured() const;
     std::vector<std::string> CapturedLines(std::string_view category = "log") const;
     bool Contains(std::string_view text, std::string_view category = "log") const;
@@ -60,6 +64,7 @@ public:
 
 private:
     // Bits of `switches_`: one per category the game writes (see Log.cpp), and these.
+    static constexpr uint32_t kObserveBit = 1u << 28;  // an observer is set
     static constexpr uint32_t kAllBit = 1u << 29;      // "all"
     static constexpr uint32_t kCaptureBit = 1u << 30;  // capturing
     static constexpr uint32_t kOtherBit = 1u << 31;    // some category outside the known ones
@@ -79,6 +84,7 @@ private:
     bool capture_ = false;
     std::vector<LogRecord> captured_;
     Sink sink_;
+    Sink observer_;
     Clock clock_;
     std::thread::id clockThread_;
 };

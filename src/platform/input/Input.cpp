@@ -35,6 +35,12 @@ std::string_view KeyName(KeyCode key) {
     return i < kKeyNames.size() ? kKeyNames[i] : kKeyNames[0];
 }
 
+std::optional<KeyCode> KeyByName(std::string_view name) {
+    for (size_t i = 0; i < kKeyNames.size(); ++i)
+        if (kKeyNames[i] == name) return static_cast<KeyCode>(i);
+    return std::nullopt;
+}
+
 namespace Input {
 
 bool GetKey(KeyCode key) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -24,6 +25,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // "A", "Alpha1", "LeftShift", ...; "None" for codes outside the enum.
 std::string_view KeyName(KeyCode key);
+// The key of a KeyName ("None" included); nothing for a name that is none of them.
+std::optional<KeyCode> KeyByName(std::string_view name);
 
 struct Touch {
     int fingerId = 0;

@@ -73,10 +73,19 @@ InputSystem::InputSystem() {
     // The map drag reads its own pair, so its feel can change without the cameras'.
     DefinePointerAxis("Mouse XX", PointerAxis::X, 0.1f);
     DefinePointerAxis("Mouse YY", PointerAxis::Y, 0.1f);
+    // Wheel notches of this frame (positive: away from the player, zooming in). The
+    // front-end sets it; headless runs read 0 without a warning.
+    joystick_.emplace("Mouse ScrollWheel", 0.0f);
 }
 
 void InputSystem::DefineKeyAxis(std::string name, KeyCode negative, KeyCode positive, KeyCode altNegative,
                                 KeyCode altPositive) {
+    FeedScope feed(*this, [&] {
+        InputEvent e = InputEvent::Named(InputEvent::Kind::KeyAxis, name);
+        e.keys = {negative, positive, altNegative, altPositive};
+        return e;
+    });
+    if (!feed.admitted()) return;
     KeyAxis& axis = keyAxes_[std::move(name)];
     axis = KeyAxis{negative, positive, altNegative, altPositive, axis.smoothed};
 }
@@ -84,6 +93,42 @@ void InputSystem::DefineKeyAxis(std::string name, KeyCode negative, KeyCode posi
 const InputSystem::KeyAxis* InputSystem::FindKeyAxis(std::string_view name) const {
     auto it = keyAxes_.find(name);
     return it == keyAxes_.end() ? nullptr : &it->second;
+}
+
+std::vector<InputEvent> InputSystem::Definitions() const {
+    std::vector<InputEvent> out;
+    for (const auto& [name, axis] : keyAxes_) {
+        InputEvent e = InputEvent::Named(InputEvent::Kind::KeyAxis, name);
+        e.keys = {axis.negative, axis.positive, axis.altNegative, axis.altPositive};
+        out.push_back(std::move(e));
+    }
+    for (const auto& [name, def] : pointerAxes_) {
+        InputEvent e = InputEvent::Named(InputEvent::Kind::PointerAxis, name, def.sensitivity);
+        e.id = def.axis == PointerAxis::X ? 0 : 1;
+        out.push_back(std::move(e));
+    }
+    InputEvent mouse;
+    mouse.kind = InputEvent::Kind::SimulateMouse;
+    mouse.id = simulateMouse_ ? 1 : 0;
+    out.push_back(std::move(mouse));
+    return out;
+}
+
+bool InputSystem::FromOutside() const {
+    if (runningScripts_) return true;
+    const Engine* e = Engine::TryGet();
+    return !e || !e->inGameCode();
+}
+
+void InputSystem::set_simulateMouseWithTouches(bool on) {
+    FeedScope feed(*this, [&] {
+        InputEvent e;
+        e.kind = InputEvent::Kind::SimulateMouse;
+        e.id = on ? 1 : 0;
+        return e;
+    });
+    if (!feed.admitted()) return;
+    simulateMouse_ = on;
 }
 
 int InputSystem::KeyIndex(KeyCode key) {
@@ -111,6 +156,8 @@ void InputSystem::Release(Latched& l) {
 }
 
 void InputSystem::PressKey(KeyCode key) {
+    FeedScope feed(*this, [&] { return InputEvent::Key(InputEvent::Kind::KeyDown, key); });
+    if (!feed.admitted()) return;
     int i = KeyIndex(key);
     if (i < 0) {
         Debug::LogError("Input: cannot press key code " + std::to_string(static_cast<int>(key)));
@@ -122,6 +169,8 @@ void InputSystem::PressKey(KeyCode key) {
 }
 
 void InputSystem::ReleaseKey(KeyCode key) {
+    FeedScope feed(*this, [&] { return InputEvent::Key(InputEvent::Kind::KeyUp, key); });
+    if (!feed.admitted()) return;
     int i = KeyIndex(key);
     if (i < 0) {
         Debug::LogError("Input: cannot release key code " + std::to_string(static_cast<int>(key)));
@@ -133,6 +182,13 @@ void InputSystem::ReleaseKey(KeyCode key) {
 }
 
 void InputSystem::SetAxis(std::string_view name, float value) {
+    // A pad or driver sets its axes every frame: an unchanged value is no call worth
+    // telling anyone of.
+    if (auto same = joystick_.find(name);
+        same != joystick_.end() && std::isfinite(value) && same->second == Mathf::Clamp(value, -1.0f, 1.0f))
+        return;
+    FeedScope feed(*this, [&] { return InputEvent::Named(InputEvent::Kind::Axis, name, value); });
+    if (!feed.admitted()) return;
     if (name.empty()) {
         Debug::LogError("Input: an axis needs a name");
         return;
@@ -150,6 +206,8 @@ void InputSystem::SetAxis(std::string_view name, float value) {
 }
 
 void InputSystem::PressButton(std::string_view name) {
+    FeedScope feed(*this, [&] { return InputEvent::Named(InputEvent::Kind::ButtonDown, name); });
+    if (!feed.admitted()) return;
     if (name.empty()) {
         Debug::LogError("Input: a button needs a name");
         return;
@@ -162,6 +220,8 @@ void InputSystem::PressButton(std::string_view name) {
 }
 
 void InputSystem::ReleaseButton(std::string_view name) {
+    FeedScope feed(*this, [&] { return InputEvent::Named(InputEvent::Kind::ButtonUp, name); });
+    if (!feed.admitted()) return;
     auto it = buttons_.find(name);
     if (it == buttons_.end() || !it->second.live) return;
     Release(it->second);
@@ -169,6 +229,8 @@ void InputSystem::ReleaseButton(std::string_view name) {
 }
 
 void InputSystem::PointerMove(Vector2 position) {
+    FeedScope feed(*this, [&] { return InputEvent::At(InputEvent::Kind::PointerMove, 0, position); });
+    if (!feed.admitted()) return;
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
         Debug::LogError("Input: pointer position is not a number");
         return;
@@ -177,6 +239,8 @@ void InputSystem::PointerMove(Vector2 position) {
 }
 
 void InputSystem::PointerDown(int button, Vector2 position) {
+    FeedScope feed(*this, [&] { return InputEvent::At(InputEvent::Kind::PointerDown, button, position); });
+    if (!feed.admitted()) return;
     if (button < 0 || button > 2) {
         Debug::LogError("Input: there is no pointer button " + std::to_string(button));
         return;
@@ -189,6 +253,8 @@ void InputSystem::PointerDown(int button, Vector2 position) {
 }
 
 void InputSystem::PointerUp(int button, Vector2 position) {
+    FeedScope feed(*this, [&] { return InputEvent::At(InputEvent::Kind::PointerUp, button, position); });
+    if (!feed.admitted()) return;
     if (button < 0 || button > 2) {
         Debug::LogError("Input: there is no pointer button " + std::to_string(button));
         return;
@@ -207,6 +273,8 @@ InputSystem::Finger* InputSystem::FindFinger(int fingerId) {
 }
 
 void InputSystem::TouchBegin(int fingerId, Vector2 position) {
+    FeedScope feed(*this, [&] { return InputEvent::At(InputEvent::Kind::TouchBegin, fingerId, position); });
+    if (!feed.admitted()) return;
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
         Debug::LogError("Input: touch position is not a number");
         return;
@@ -230,6 +298,8 @@ void InputSystem::TouchBegin(int fingerId, Vector2 position) {
 }
 
 void InputSystem::TouchMove(int fingerId, Vector2 position) {
+    FeedScope feed(*this, [&] { return InputEvent::At(InputEvent::Kind::TouchMove, fingerId, position); });
+    if (!feed.admitted()) return;
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
         Debug::LogError("Input: touch position is not a number");
         return;
@@ -244,6 +314,8 @@ void InputSystem::TouchMove(int fingerId, Vector2 position) {
 }
 
 void InputSystem::TouchEnd(int fingerId, Vector2 position) {
+    FeedScope feed(*this, [&] { return InputEvent::At(InputEvent::Kind::TouchEnd, fingerId, position); });
+    if (!feed.admitted()) return;
     Finger* f = FindFinger(fingerId);
     if (!f) {
         Debug::LogError("Input: finger " + std::to_string(fingerId) + " is not down; end ignored");
@@ -256,6 +328,8 @@ void InputSystem::TouchEnd(int fingerId, Vector2 position) {
 }
 
 void InputSystem::TouchCancel(int fingerId) {
+    FeedScope feed(*this, [&] { return InputEvent::At(InputEvent::Kind::TouchCancel, fingerId, {}); });
+    if (!feed.admitted()) return;
     Finger* f = FindFinger(fingerId);
     if (!f) {
         Debug::LogError("Input: finger " + std::to_string(fingerId) + " is not down; cancel ignored");
@@ -268,6 +342,12 @@ void InputSystem::TouchCancel(int fingerId) {
 }
 
 void InputSystem::DefinePointerAxis(std::string name, PointerAxis axis, float sensitivity) {
+    FeedScope feed(*this, [&] {
+        InputEvent e = InputEvent::Named(InputEvent::Kind::PointerAxis, name, sensitivity);
+        e.id = axis == PointerAxis::X ? 0 : 1;
+        return e;
+    });
+    if (!feed.admitted()) return;
     if (name.empty() || !std::isfinite(sensitivity)) {
         Debug::LogError("Input: pointer axis \"" + name + "\" needs a name and a finite sensitivity");
         return;
@@ -307,7 +387,15 @@ void InputSystem::RunScripts() {
     double now = UnscaledNow();
     // An action may hand over another script: run a list of our own meanwhile.
     auto running = std::exchange(scripts_, {});
-    for (auto& s : running) s.script.RunDue(now - s.startedAt, *this);
+    // A script plays the part of a player: its calls are fed from outside the frame.
+    {
+        runningScripts_ = true;
+        struct Lower {
+            bool& flag;
+            ~Lower() { flag = false; }
+        } lower{runningScripts_};
+        for (auto& s : running) s.script.RunDue(now - s.startedAt, *this);
+    }
     std::erase_if(running, [](const RunningScript& s) { return s.script.done(); });
     running.insert(running.end(), std::make_move_iterator(scripts_.begin()), std::make_move_iterator(scripts_.end()));
     scripts_ = std::move(running);

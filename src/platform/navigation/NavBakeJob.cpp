@@ -11,8 +11,27 @@
 
 namespace fh {
 
-void NavBakeJob::Say(LogLevel level, std::string text) {
-    NavMeshBuilder::Emit({NavBakeMessage{level, std::move(text)}});
+void NavBakeJob::Say(LogLevel level, std::string text) { Say({NavBakeMessage{level, std::move(text)}}); }
+
+void NavBakeJob::Say(std::vector<NavBakeMessage> messages) {
+    if (std::this_thread::get_id() != owner_) {
+        std::lock_guard lock(linesMutex_);
+        if (!linesHandedOver_) {
+            for (auto& m : messages) heldLines_.push_back(std::move(m));
+            return;
+        }
+    }
+    NavMeshBuilder::Emit(messages);
+}
+
+void NavBakeJob::SayHeldLines() {
+    std::vector<NavBakeMessage> lines;
+    {
+        std::lock_guard lock(linesMutex_);
+        linesHandedOver_ = true;
+        lines.swap(heldLines_);
+    }
+    NavMeshBuilder::Emit(lines);
 }
 
 void NavBakeJob::Run(LoadProgress* progress) {
@@ -56,7 +75,7 @@ void NavBakeJob::Bake(LoadProgress* progress) {
         if (progress) progress->Report(f);
     }, [progress] { return progress && progress->cancelled(); });
     tilesBaked_ = builder.tilesBaked();
-    NavMeshBuilder::Emit(builder.messages());
+    Say(builder.messages());
     if (!result_ || bakedFile.empty() || (progress && progress->cancelled())) return;
     std::string error;
     if (!NavMeshFile::Write(*result_, bakedFile, error))

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -102,7 +101,6 @@ NavMeshQuery& NavMesh::query() {
 bool NavMesh::BakeNow(Scene& scene) {
     // A finished bake waiting for the active scene would otherwise replace this later.
     AdoptFinishedBake();
-    auto start = std::chrono::steady_clock::now();
     NavGeometry geometry;
     if (NavMeshSource::Gather(scene, geometry) == 0) {
         Debug::LogWarning(fmt::format("NavMesh: scene \"{}\" has no usable NavMeshSource; the navmesh is empty",
@@ -114,11 +112,9 @@ bool NavMesh::BakeNow(Scene& scene) {
     auto data = builder.Build();
     NavMeshBuilder::Emit(builder.messages());
     bool ok = data != nullptr;
-    if (ok) {
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        Trace::Emit("nav", fmt::format("baked \"{}\": {} tiles, {} polygons in {:.1f} ms", scene.name(),
-                                       data->tileCount(), data->polygonCount(), ms));
-    }
+    if (ok)
+        Trace::Emit("nav", fmt::format("baked \"{}\": {} tiles, {} polygons", scene.name(), data->tileCount(),
+                                       data->polygonCount()));
     Adopt(std::move(data), &scene);
     return ok;
 }
@@ -181,16 +177,19 @@ void NavMesh::AdoptFinishedBake() {
     if (!pending_ || !pending_->done()) return;
     Engine* engine = Engine::TryGet();
     if (!pending_->SceneAlive()) {
-        pending_.reset();  // its scene was dropped before it became active
+        DropPending();  // its scene was dropped before it became active
         return;
     }
     if (!engine || engine->activeScene() != pending_->scene) return;
     std::shared_ptr<NavBakeJob> job = std::move(pending_);
+    job->SayHeldLines();
     auto data = job->TakeResult();
+    // The trace is what the run did, the same on every machine: the time it took is
+    // measured by the benches.
     if (data)
-        Trace::Emit("nav", fmt::format("{} navmesh of \"{}\": {} tiles, {} polygons in {:.1f} ms",
+        Trace::Emit("nav", fmt::format("{} navmesh of \"{}\": {} tiles, {} polygons",
                                        job->fromFile() ? "loaded" : "baked", job->scene->name(), data->tileCount(),
-                                       data->polygonCount(), job->milliseconds()));
+                                       data->polygonCount()));
     Adopt(std::move(data), job->scene);
 }
 
@@ -204,7 +203,7 @@ void NavMesh::BeginFrame() {
 
 void NavMesh::SceneBuilt(Scene& scene) {
     // The newest load wins, as in the engine: an earlier pending bake is dropped.
-    pending_.reset();
+    DropPending();
     auto job = std::make_shared<NavBakeJob>();
     if (NavMeshSource::Gather(scene, job->geometry) == 0) return;
     job->settings = settings_;
@@ -217,12 +216,18 @@ void NavMesh::SceneBuilt(Scene& scene) {
 }
 
 void NavMesh::SceneUnloading(Scene& scene) {
-    if (pending_ && pending_->scene == &scene) pending_.reset();
+    if (pending_ && pending_->scene == &scene) DropPending();
     if (owner_ == &scene) Adopt(nullptr, nullptr);
 }
 
-void NavMesh::Shutdown() {
+void NavMesh::DropPending() {
+    if (!pending_) return;
+    pending_->SayHeldLines();
     pending_.reset();
+}
+
+void NavMesh::Shutdown() {
+    DropPending();
     Adopt(nullptr, nullptr);
 }
 

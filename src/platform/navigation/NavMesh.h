@@ -93,6 +93,7 @@ public:
 private:
     void Adopt(std::unique_ptr<NavMeshData> data, const Scene* owner);
     void AdoptFinishedBake();
+    void DropPending();
     void GrowCrowd();
     std::filesystem::path BakedFileFor(const std::string& sceneName) const;
     // The service of the current engine, remembered: the engine's lookup compares

@@ -57,6 +57,8 @@ public:
     bool queriesHitTriggers = true;
 
     long long stepCount() const { return steps_; }
+    // The bodies in this world, in the order they joined it.
+    std::span<Rigidbody* const> bodies() const { return bodies_; }
 
     // Rays, sweeps and overlaps against this world.
     PhysicsQueries& queries() { return queries_; }

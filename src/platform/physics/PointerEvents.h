@@ -13,6 +13,9 @@ class InputSystem;
 // looks for a collider on the layers that camera draws; the object hit gets
 // OnPointerDown. While the button stays held, each frame the pointer moved
 // gives that same object OnDrag, wherever the pointer is now. Releasing ends it.
+// The UI comes first: a press that began over a UI element reaches no collider,
+// and a drag pauses while the pointer is over one. A camera that draws into a
+// texture is pointed through the RawImage showing that texture.
 // Callbacks go to the object's enabled components that have started, after the
 // frame's physics steps and before Update (EngineService::BeforeUpdate).
 class PointerEvents final : public EngineService {

@@ -109,6 +109,8 @@ void VehicleController::SetHandbrake(bool on) { handbrake_ = on; }
 void VehicleController::ReadInputAxes() {
     // Brake reads 0..1: the key gives full braking, a pad trigger anything between.
     SetInput(Input::GetAxis("Vertical"), Input::GetAxis("Horizontal"), std::max(0.0f, Input::GetAxisRaw("Brake")));
+    // The on-screen kit's and the pad's handbrake button.
+    SetHandbrake(Input::GetButton("Handbrake"));
 }
 
 void VehicleController::FixedUpdate() {

@@ -22,8 +22,8 @@ class Rigidbody;
 // forces, speed 0.
 //
 // Input: SetInput() from code (autoplay, AI), or with useInputAxes the
-// "Vertical" (throttle, negative reverses) and "Horizontal" (steering) axes and
-// Space (brake), read every physics step.
+// "Vertical" (throttle, negative reverses) and "Horizontal" (steering) axes, the
+// "Brake" axis (Space) and the "Handbrake" button, read every physics step.
 class VehicleController final : public Component {
 public:
     enum class Drive { FrontWheels, RearWheels, AllWheels };

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 
 namespace fh {
@@ -69,6 +70,16 @@ GameObject* UI::Find(std::string_view nameOrPath) {
 }
 
 bool UI::Press(std::string_view nameOrPath) {
+    Engine* engine = Engine::TryGet();
+    InputSystem* input = engine ? engine->GetService<InputSystem>() : nullptr;
+    if (!input) return PressNow(nameOrPath);
+    // A press by path is input too: a recording keeps it in its place among the rest.
+    InputSystem::FeedScope feed(*input, [&] { return InputEvent::Named(InputEvent::Kind::UiPress, nameOrPath); });
+    if (!feed.admitted()) return false;
+    return PressNow(nameOrPath);
+}
+
+bool UI::PressNow(std::string_view nameOrPath) {
     bool anyMatch = false;
     Button* usable = nullptr;
     Button* reason = nullptr;  // the first button found, to explain a refusal

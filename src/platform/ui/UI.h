@@ -19,6 +19,9 @@ public:
     static bool Press(std::string_view nameOrPath);
     // The first object matching `nameOrPath`, hidden ones included; null if none.
     static GameObject* Find(std::string_view nameOrPath);
+
+private:
+    static bool PressNow(std::string_view nameOrPath);
 };
 
 }  // namespace fh

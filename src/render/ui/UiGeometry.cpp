@@ -60,8 +60,8 @@ bool IsLabel(const GameObject& go) {
 }  // namespace
 
 SpriteShape ShapeOfSprite(std::string_view name) {
-    if (Contains(name, "circle") || Contains(name, "Circle") || Contains(name, "Knob") || Contains(name, "knob"))
-        return SpriteShape::Circle;
+    for (std::string_view round : {"circle", "Circle", "Knob", "knob", "Stick", "stick"})
+        if (Contains(name, round)) return SpriteShape::Circle;
     if (Contains(name, "square") || Contains(name, "Square") || Contains(name, "Background") ||
         Contains(name, "background"))
         return SpriteShape::Square;
@@ -121,7 +121,10 @@ void UiGeometry::AddImage(const Image& image, const UiElement& e, float scale) {
     if (const Button* b = e.object->GetComponent<Button>()) c = Times(c, ButtonTint(b->state()));
     c = Faded(c, e.alpha);
     if (c.a <= 0.001f) return;
-    SpriteShape shape = ShapeOfSprite(image.sprite().name);
+    // A picture without a sprite name takes its outline from its object's name
+    // (an on-screen stick and its knob are round).
+    const std::string& spriteName = image.sprite().name;
+    SpriteShape shape = ShapeOfSprite(spriteName.empty() ? e.object->name() : spriteName);
     // A full-screen panel keeps square corners: rounding would show what lies behind.
     const Rect& r = e.rect;
     if (r.x <= screen_.x && r.y <= screen_.y && r.x + r.width >= screen_.width && r.y + r.height >= screen_.height)

@@ -48,6 +48,8 @@ struct UiCommand {
 };
 
 // The outline a sprite name stands for: the game's pictures are drawn in code.
+// Circle and knob and stick names are round, square and background names square,
+// the rest rounded rectangles.
 enum class SpriteShape { Rounded, Circle, Square };
 SpriteShape ShapeOfSprite(std::string_view spriteName);
 

@@ -173,7 +173,7 @@ TEST_F(AudioSourceTest, MixingAFrameAndReadingTheSpectrumAllocateNothing) {
     EXPECT_GT(*std::max_element(bins.begin(), bins.end()), 0.1f);
 }
 
-TEST_F(AudioSourceTest, TheOutputQueueStaysInOrderAcrossManyFramesAndDropsTheOldestWhenNotDrained) {
+TEST_F(AudioSourceTest, TheOutputQueueStaysInOrderAcrossManyFramesAndDropsSoundWhenNotDrained) {
     source->set_clip(AudioClip::Tone("tone", 440, 2.0, 0.5f));
     source->set_loop(true);
     source->Play();
@@ -202,7 +202,7 @@ TEST_F(AudioSourceTest, TheOutputQueueStaysInOrderAcrossManyFramesAndDropsTheOld
     Step(60);  // a second with nobody draining
     std::vector<float> all(48000);
     EXPECT_EQ(audio().Mix(all.data(), 48000, 48000), 24000);
-    EXPECT_TRUE(Logged("the output is not drained; old sound was dropped"));
+    EXPECT_TRUE(Logged("the output is not drained; sound was dropped"));
 }
 
 TEST(AudioClipValue, TimesPastTheEndReadSilenceHoweverFar) {
@@ -226,9 +226,29 @@ TEST_F(AudioSourceTest, ADeviceAskingForAnImpossibleRateGetsSilenceNotSoundAtThe
         EXPECT_EQ(audio().Mix(out.data(), 800, rate), 0) << rate;
         EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0; })) << rate;
     }
+    Step();  // the device's thread says nothing itself: the frame reports for it
     auto lines = LogLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("the device asks for") != std::string::npos; }),
               1);
     EXPECT_EQ(audio().Mix(out.data(), 800, 48000), 800);  // the queued frame is still there
+}
+
+TEST_F(AudioSourceTest, ALoopingClipRunsFromItsLastSampleIntoItsFirstWithoutADip) {
+    // A steady level: any sample of the mix off it is a click at the loop's seam.
+    source->set_clip(std::make_shared<AudioClip>("steady", std::vector<float>(1000, 0.5f), 10000));
+    source->set_loop(true);
+    source->Play();
+    std::vector<float> out(800);
+    audio().Mix(out.data(), 800, 48000);  // asks for the output
+    Step();
+    float lowest = 1;
+    for (int frame = 0; frame < 12; ++frame) {  // the 0.1 s loop comes round every sixth frame
+        Step();
+        ASSERT_EQ(audio().Mix(out.data(), 800, 48000), 800);
+        lowest = std::min(lowest, *std::min_element(out.begin(), out.end()));
+    }
+    EXPECT_NEAR(lowest, 0.5f, 1e-5f);
+    EXPECT_NEAR(source->clip()->LoopValueAt(0.1 - 0.5 / 10000), 0.5f, 1e-6f);  // half way from the last to the first
+    EXPECT_NEAR(source->clip()->LoopValueAt(-0.05), 0.5f, 1e-6f);
 }

@@ -8,7 +8,14 @@
 #include "PhysicsFixture.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSystem.h"
+#include "platform/core/Screen.h"
 #include "platform/physics/PointerEvents.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 
 namespace fh::test {
 namespace {
@@ -135,6 +142,84 @@ TEST_F(PointerEventsTest, APressCallbackMayFailOrDestroyItsObjectInsideTheFrame)
     Step();
     EXPECT_EQ(Count("Plane.Drag") + Count("Second.Drag"), 0) << "the pressed object is gone";
     EXPECT_EQ(PointerEvents::Current()->pressed(), nullptr);
+}
+
+// A screen of the camera's own 1920 x 1080 pixels with a canvas of the same size
+// over it, so screen, camera and canvas agree on every pixel.
+class PointerOverUiTest : public PointerEventsTest {
+protected:
+    void SetUp() override {
+        PointerEventsTest::SetUp();
+        Screen::SetSize(1920, 1080);
+        GameObject* root = Create("Canvas");
+        root->AddComponent<Canvas>()->referenceResolution = {1920, 1080};
+        ui = Create("Layer", root->transform());
+        group = ui->AddComponent<CanvasGroup>();
+    }
+
+    GameObject* Element(const char* name, Rect r) {
+        GameObject* go = Create(name, ui->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->set_anchorMin({0, 0});
+        rt->set_anchorMax({0, 0});
+        rt->set_pivot({0, 0});
+        rt->set_anchoredPosition({r.x, r.y});
+        rt->set_sizeDelta({r.width, r.height});
+        return go;
+    }
+    void Tap(Vector2 at) {
+        input().PointerDown(0, at);
+        Step();
+        input().PointerUp(0, at);
+        Step();
+    }
+
+    GameObject* ui = nullptr;
+    CanvasGroup* group = nullptr;
+};
+
+TEST_F(PointerOverUiTest, APressOnAButtonOverTheMapNeverReachesItAndADragPausesOverTheUi) {
+    GameObject* buttonObject = Element("MapButton", {900, 500, 120, 80});
+    buttonObject->AddComponent<Image>();
+    int clicks = 0;
+    buttonObject->AddComponent<Button>()->AddListener([&] { ++clicks; });
+    Step();
+    Tap(kCentre);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Count("Plane.Down"), 0) << "the tap was the button's";
+
+    const Vector2 beside = kCentre + Vector2{200, 0};
+    input().PointerDown(0, beside);
+    Step();
+    EXPECT_EQ(Count("Plane.Down"), 1);
+    input().PointerMove(kCentre);  // over the button
+    Step();
+    EXPECT_EQ(Count("Plane.Drag"), 0);
+    input().PointerMove(kCentre + Vector2{0, 150});
+    Step();
+    EXPECT_EQ(Count("Plane.Drag"), 1);
+    input().PointerUp(0, kCentre);
+    Step();
+    EXPECT_EQ(clicks, 1) << "a press that began on the world does not click the button";
+
+    group->set_blocksRaycasts(false);
+    input().TouchBegin(2, kCentre);
+    Step();
+    EXPECT_EQ(Count("Plane.Down"), 2) << "a group that blocks no raycasts lets the finger through";
+}
+
+TEST_F(PointerOverUiTest, ACameraDrawingIntoATextureIsPointedThroughThePictureOfIt) {
+    camera->set_targetTexture("mapView", 400, 400);
+    group->set_blocksRaycasts(false);  // the picture lets the pointer through to the map
+    Element("Picture", {100, 100, 400, 400})->AddComponent<RawImage>()->set_texture("mapView");
+    Step();
+    Tap(kCentre);
+    EXPECT_EQ(Count("Plane.Down"), 0) << "the camera is not on the screen itself";
+    // The picture's centre looks straight down at the plane; its corner past the plane's edge.
+    Tap({300, 300});
+    EXPECT_EQ(Count("Plane.Down"), 1);
+    Tap({101, 101});
+    EXPECT_EQ(Count("Plane.Down"), 1);
 }
 
 }  // namespace

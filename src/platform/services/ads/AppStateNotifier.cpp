@@ -7,8 +7,33 @@
 namespace fh {
 
 void AppStateNotifier::Report(AppState state) {
+    {
+        std::lock_guard lock(mutex_);
+        if (held_) return;
+    }
+    Take(state);
+}
+
+void AppStateNotifier::ReplayReport(AppState state) { Take(state); }
+
+void AppStateNotifier::Take(AppState state) {
+    Observer observer;
+    {
+        std::lock_guard lock(mutex_);
+        reported_.push_back(state);
+        observer = observer_;
+    }
+    if (observer) observer(state);
+}
+
+void AppStateNotifier::set_observer(Observer observer) {
     std::lock_guard lock(mutex_);
-    reported_.push_back(state);
+    observer_ = std::move(observer);
+}
+
+void AppStateNotifier::Hold(bool held) {
+    std::lock_guard lock(mutex_);
+    held_ = held;
 }
 
 void AppStateNotifier::Deliver() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -19,9 +20,22 @@ public:
     // Main thread, once per frame: delivers the reports in the order they came.
     void Deliver();
 
+    // Told of each report as it is taken, on the reporting thread: a recorded run
+    // keeps them with the input.
+    using Observer = std::function<void(AppState)>;
+    void set_observer(Observer observer);
+    // While held, reports are ignored but for a replay's own (ReplayReport): the
+    // window's focus must not mix with a replayed run's.
+    void Hold(bool held);
+    void ReplayReport(AppState state);
+
 private:
+    void Take(AppState state);
+
     std::mutex mutex_;
     std::vector<AppState> reported_;
+    Observer observer_;
+    bool held_ = false;
 };
 
 }  // namespace fh

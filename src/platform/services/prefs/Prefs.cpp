@@ -370,6 +370,24 @@ bool Prefs::Save() {
     return true;
 }
 
+bool Prefs::Restore(const std::vector<std::pair<std::string, Value>>& values) {
+    values_.clear();
+    dirty_.clear();
+    for (const auto& [key, value] : values) {
+        values_.insert_or_assign(key, value);
+        dirty_.insert(key);
+    }
+    cleared_ = true;
+    if (!db_ || !writable_) return false;
+    if (!WriteChanges()) {
+        Exec("ROLLBACK");
+        return false;
+    }
+    dirty_.clear();
+    cleared_ = false;
+    return true;
+}
+
 bool Prefs::WriteChanges() {
     if (!Exec("BEGIN IMMEDIATE")) return false;
     if (cleared_ && !Exec("DELETE FROM prefs")) return false;

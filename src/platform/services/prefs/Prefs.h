@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/core/EngineService.h"
 
@@ -23,6 +25,8 @@ namespace fh {
 // transaction, at Save(), at scene switches and at orderly quit.
 class Prefs : public EngineService {
 public:
+    using Value = std::variant<int, float, std::string>;
+
     explicit Prefs(std::filesystem::path file);
     ~Prefs() override;
     Prefs(const Prefs&) = delete;
@@ -39,6 +43,10 @@ public:
     // Writes every change since the last save in one transaction; false when the
     // file could not be written (the changes stay pending for the next save).
     bool Save();
+    // Makes `values` the whole store and writes it at once, without a trace line: a
+    // replay starts from the store its recording started from, before its run has
+    // written anything. False when the file could not be written.
+    bool Restore(const std::vector<std::pair<std::string, Value>>& values);
 
     bool pending() const { return cleared_ || !dirty_.empty(); }
     const std::filesystem::path& file() const { return file_; }
@@ -46,6 +54,8 @@ public:
     // start, and the values of this run last for this run only.
     bool writable() const { return writable_; }
     bool empty() const { return values_.empty(); }
+    // Every key and its value, as reads see them (saved or not).
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
     // True when the open file is in WAL mode and every commit is synced to the disk.
     bool durable() const;
 
@@ -59,8 +69,6 @@ public:
     void Shutdown() override;
 
 private:
-    using Value = std::variant<int, float, std::string>;
-
     enum class OpenResult { Ok, CannotOpen, Damaged };
     bool Open();
     OpenResult OpenAndCheck(std::string* why);

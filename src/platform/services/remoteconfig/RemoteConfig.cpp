@@ -29,14 +29,28 @@ RemoteConfig::RemoteConfig(Engine& engine, RemoteConfigOptions options)
         if (!url_) log_.Log(LogLevel::Error, "Remote config: address refused: " + urlError_);
     }
     clock_ = NowUnixMs;
-    if (auto saved = store_.Load(log_)) {
-        active_ = saved->active.values;
-        activeFetchedAtMs_ = saved->active.fetchedAtMs;
-        if (saved->fetched)
-            fetched_ = Fetched{std::move(saved->fetched->values), saved->fetched->fetchedAtMs, false};
-        else
-            fetched_ = Fetched{std::move(saved->active.values), saved->active.fetchedAtMs, true};
-    }
+    if (auto saved = store_.Load(log_)) Take(std::move(*saved));
+}
+
+void RemoteConfig::Take(RemoteConfigStore::Contents saved) {
+    active_ = saved.active.values;
+    activeFetchedAtMs_ = saved.active.fetchedAtMs;
+    if (saved.fetched)
+        fetched_ = Fetched{std::move(saved.fetched->values), saved.fetched->fetchedAtMs, false};
+    else
+        fetched_ = Fetched{std::move(saved.active.values), saved.active.fetchedAtMs, true};
+}
+
+std::optional<RemoteConfigStore::Contents> RemoteConfig::Saved() const {
+    if (!fetched_) return std::nullopt;
+    RemoteConfigStore::Contents out{{active_, activeFetchedAtMs_}, std::nullopt};
+    if (!fetched_->activated) out.fetched = RemoteConfigStore::Snapshot{fetched_->values, fetched_->fetchedAtMs};
+    return out;
+}
+
+void RemoteConfig::Restore(const RemoteConfigStore::Contents& contents) {
+    Take(contents);
+    store_.Save(contents, log_);
 }
 
 void RemoteConfig::SetWallClock(WallClock clock) { clock_ = clock ? std::move(clock) : WallClock(NowUnixMs); }

@@ -69,6 +69,12 @@ public:
     std::string GetString(std::string_view name) const;
     const RemoteConfigValues& activeValues() const { return active_; }
 
+    // What the service holds of earlier runs, as the data folder keeps it: nothing when
+    // no fetch ever succeeded. A replay starts from what its recording started from.
+    std::optional<RemoteConfigStore::Contents> Saved() const;
+    // Makes `contents` what earlier runs left, in memory and in the file.
+    void Restore(const RemoteConfigStore::Contents& contents);
+
     // Wall-clock milliseconds since 1970 used for cache ages (tests set their own).
     using WallClock = std::function<std::int64_t()>;
     void SetWallClock(WallClock clock);
@@ -102,6 +108,7 @@ private:
         std::vector<std::pair<std::uint64_t, RemoteConfigFetchResult>> results;
     };
 
+    void Take(RemoteConfigStore::Contents saved);
     double EffectiveTimeout() const;
     bool CacheFresh(double cacheAgeSeconds) const;
     Pending& AddPending();

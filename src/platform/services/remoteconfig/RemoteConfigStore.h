@@ -24,10 +24,12 @@ public:
     struct Snapshot {
         RemoteConfigValues values;
         std::int64_t fetchedAtMs = 0;  // wall-clock time of the fetch, ms since 1970
+        bool operator==(const Snapshot&) const = default;
     };
     struct Contents {
         Snapshot active;
         std::optional<Snapshot> fetched;  // fetched, not yet activated
+        bool operator==(const Contents&) const = default;
     };
 
     static constexpr const char* kFileName = "remote-config.json";

@@ -1,0 +1,103 @@
+// The on-screen driving kit: what a phone player holds. Trucks steer with a stick
+// at the bottom left and have their pedals at the bottom right (throttle, brake,
+// reverse, handbrake); the helicopter flies with a stick and lifts with two
+// buttons; on foot a stick walks. Each control set carries its kit, shown only
+// while the player it is for is the one controlled (OnScreenKit), and the kit
+// sets the same input axes the keys and the pad do.
+#include <string>
+#include <vector>
+
+#include "content/UiStyle.h"
+#include "content/level/LevelParts.h"
+#include "level/GameManager.h"
+#include "level/OnScreenKit.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/OnScreenButton.h"
+#include "platform/ui/OnScreenJoystick.h"
+#include "platform/ui/Text.h"
+
+namespace fh::content::level::detail {
+
+namespace {
+
+using ui::At;
+
+constexpr float kEdge = 40;
+constexpr float kStickSize = 240;
+constexpr float kKnobSize = 110;
+constexpr float kStickRange = 80;  // canvas units from the centre for a full push
+constexpr float kPedalWidth = 130;
+constexpr float kGap = 20;
+
+OnScreenJoystick* Stick(GameObject* kit, const char* name, const char* horizontal, const char* vertical) {
+    GameObject* go = ui::AddImage(kit, name, At({0, 0}, {kEdge, kEdge}, {kStickSize, kStickSize}), ui::kControl)
+                         ->gameObject();
+    auto* stick = go->AddComponent<OnScreenJoystick>();
+    stick->horizontalAxis = horizontal;
+    stick->verticalAxis = vertical;
+    stick->movementRange = kStickRange;
+    ui::AddImage(go, "Knob", ui::Centre({}, {kKnobSize, kKnobSize}), ui::kKnob);
+    return stick;
+}
+
+// A pedal or button `size` units large, its bottom-right corner `offset` from the screen's.
+OnScreenButton* Pad(GameObject* kit, const char* name, const char* label, Vector2 offset, Vector2 size, Color face) {
+    GameObject* go = ui::AddImage(kit, name, At({1, 0}, offset, size), face)->gameObject();
+    ui::AddText(go, "Label", label, ui::Fill(6), {24, ui::kText});
+    return go->AddComponent<OnScreenButton>();
+}
+
+OnScreenButton* AxisPad(GameObject* kit, const char* name, const char* label, Vector2 offset, Vector2 size, Color face,
+                        const char* axis, float value) {
+    OnScreenButton* b = Pad(kit, name, label, offset, size, face);
+    b->axisName = axis;
+    b->axisValue = value;
+    return b;
+}
+
+Color Tinted(Color c) { return {c.r, c.g, c.b, 0.55f}; }
+
+// The steering stick only steers: the pedals own "Vertical".
+void TruckKit(GameObject* kit) {
+    Stick(kit, "SteeringStick", "Horizontal", "");
+    const float second = -kEdge - kPedalWidth - kGap;
+    AxisPad(kit, "ThrottlePedal", "GAS", {-kEdge, kEdge}, {kPedalWidth, 210}, Tinted(ui::kGo), "Vertical", 1);
+    AxisPad(kit, "BrakePedal", "BRAKE", {second, kEdge}, {kPedalWidth, 150}, Tinted(ui::kStop), "Brake", 1);
+    AxisPad(kit, "ReverseButton", "R", {-kEdge, kEdge + 210 + kGap}, {kPedalWidth, 64}, ui::kControl, "Vertical", -1);
+    Pad(kit, "HandbrakeButton", "HAND", {second, kEdge + 150 + kGap}, {kPedalWidth, 70}, ui::kControl)->buttonName =
+        "Handbrake";
+}
+
+// The stick pitches and yaws; lift climbs and sinks.
+void HelicopterKit(GameObject* kit) {
+    Stick(kit, "FlightStick", "Horizontal", "Vertical");
+    AxisPad(kit, "LiftUpButton", "UP", {-kEdge, kEdge + 130 + kGap}, {150, 130}, ui::kControl, "Lift", 1);
+    AxisPad(kit, "LiftDownButton", "DOWN", {-kEdge, kEdge}, {150, 130}, ui::kControl, "Lift", -1);
+}
+
+void WalkKit(GameObject* kit) { Stick(kit, "MoveStick", "Horizontal", "Vertical"); }
+
+void AddKit(GameObject* set, std::vector<Ref<GameObject>> players, void (*build)(GameObject*)) {
+    if (!set) return;
+    GameObject* kit = ui::AddElement(set, "TouchKit", ui::Fill(), false);
+    build(kit);
+    auto* switcher = set->AddComponent<OnScreenKit>();
+    switcher->kit = kit;
+    switcher->players = std::move(players);
+}
+
+}  // namespace
+
+void BuildControlKits(Assembly& a) {
+    GameManager& g = *a.game;
+    AddKit(g.TruckControls.get(), {g.TruckPlayer, g.TruckPlayerhighway, g.TruckPlayerjeep, g.TruckPlayerpickup},
+           TruckKit);
+    AddKit(g.BigTruckControls.get(), {g.BigTruckPlayer}, TruckKit);
+    AddKit(g.HelicopterControls.get(), {g.HelicopterPlayer}, HelicopterKit);
+    AddKit(g.FarmOwnerPlayerControls.get(), {g.FarmOwnerPlayer}, WalkKit);
+    AddKit(g.TruckDriverPlayerControls.get(), {g.TruckDriverPlayer}, WalkKit);
+    AddKit(g.BigTruckDriverPlayerControls.get(), {g.BigTruckDriverPlayer}, WalkKit);
+    AddKit(g.HelicopterPilotPlayerControls.get(), {g.HelicopterPilotPlayer}, WalkKit);
+}
+
+}  // namespace fh::content::level::detail

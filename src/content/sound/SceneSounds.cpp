@@ -1,0 +1,58 @@
+#include "content/sound/SceneSounds.h"
+
+#include <algorithm>
+
+#include "level/SoundManagerLink.h"
+#include "level/SoundPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+
+namespace fh::content::sound {
+
+SoundPlayer* AddSoundPlayer(Scene& scene, GameObject* parent) {
+    GameObject* go = scene.CreateGameObject("SoundManager", parent ? parent->transform() : nullptr);
+    auto* source = go->AddComponent<AudioSource>();
+    source->set_playOnAwake(false);
+    auto* player = go->AddComponent<SoundPlayer>();
+    player->AudioPlayer = source;
+    player->ButtonClickSound = Get(Sound::Click);
+    player->EnterTriggerSound = Get(Sound::Chime);
+    player->GameWinSound = Get(Sound::Win);
+    player->LeftFootSound = Get(Sound::LeftFoot);
+    player->RightFootSound = Get(Sound::RightFoot);
+    return player;
+}
+
+AudioSource* AddMusic(Scene& scene, GameObject* parent, Sound track, float volume) {
+    GameObject* go = scene.CreateGameObject("Music", parent ? parent->transform() : nullptr);
+    auto* source = go->AddComponent<AudioSource>();
+    source->set_clip(Get(track));
+    source->set_loop(true);
+    source->set_volume(volume);
+    source->set_playOnAwake(true);
+    return source;
+}
+
+AudioSource* AddLoop(GameObject& go, Sound sound) {
+    auto* source = go.AddComponent<AudioSource>();
+    source->set_clip(Get(sound));
+    source->set_loop(true);
+    source->set_volume(0);
+    source->set_playOnAwake(true);
+    return source;
+}
+
+std::vector<std::string> AddClicks(GameObject& root, std::initializer_list<std::string_view> names) {
+    std::vector<std::string> missing(names.begin(), names.end());
+    for (Button* button : root.GetComponentsInChildren<Button>(true)) {
+        const std::string& name = button->gameObject()->name();
+        if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+        button->AddListener([] { Sounds::PlayButtonClickSound(); });
+        std::erase(missing, name);
+    }
+    return missing;
+}
+
+}  // namespace fh::content::sound

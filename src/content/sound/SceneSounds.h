@@ -1,0 +1,34 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/sound/SoundBank.h"
+
+namespace fh {
+class AudioSource;
+class GameObject;
+class Scene;
+class SoundPlayer;
+}  // namespace fh
+
+// Putting the bank's sounds into a scene.
+namespace fh::content::sound {
+
+// Music sits under the game's own sounds.
+inline constexpr float kMusicVolume = 0.35f;
+
+// The scene's player of short sounds for the sound interface, under `parent`
+// (a root object when null), with the bank's clips.
+SoundPlayer* AddSoundPlayer(Scene& scene, GameObject* parent);
+// A looping track that plays while its object is shown.
+AudioSource* AddMusic(Scene& scene, GameObject* parent, Sound track, float volume = kMusicVolume);
+// A looping sound on `go`, silent until something turns it up (engines, rotors).
+AudioSource* AddLoop(GameObject& go, Sound sound);
+
+// Every button under `root` (hidden ones too) with one of these names clicks when
+// pressed. Returns the names no button has: a content error for the caller.
+std::vector<std::string> AddClicks(GameObject& root, std::initializer_list<std::string_view> names);
+
+}  // namespace fh::content::sound
