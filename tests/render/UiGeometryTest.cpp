@@ -141,6 +141,12 @@ TEST_F(UiGeometryTest, SlidersRawImagesAndGroupTransparency) {
 TEST_F(UiGeometryTest, TextSitsInItsRectangleAtTheCanvasScaleAndAllocatesNothingOnceDrawn) {
     Screen::SetSize(2560, 1440);  // twice the reference: canvas units are two pixels
     GameObject* label = Element("Label", {0, 0}, {300, 60});
+    // A button under a group too: its look asks the groups above it every frame.
+    GameObject* group = Element("Group", {0, -200}, {400, 100});
+    group->AddComponent<CanvasGroup>()->set_alpha(0.9f);
+    GameObject* ok = Element("Ok", {0, 0}, {200, 60}, group);
+    ok->AddComponent<Image>();
+    ok->AddComponent<Button>();
     auto* text = label->AddComponent<Text>();
     text->set_text("Hello there, farmer");
     text->set_fontSize(20);
@@ -151,6 +157,7 @@ TEST_F(UiGeometryTest, TextSitsInItsRectangleAtTheCanvasScaleAndAllocatesNothing
     ASSERT_NE(ui.commands()[0].atlas, nullptr);
     EXPECT_EQ(ui.commands()[0].atlas->pixelSize, 40);
     for (const UiVertex& v : ui.vertices()) {
+        if (v.mode != static_cast<float>(UiMode::Glyphs)) continue;
         EXPECT_GE(v.x, 1280 - 300 - 1);
         EXPECT_LE(v.x, 1280 + 300 + 1);
     }

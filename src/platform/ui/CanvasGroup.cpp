@@ -12,11 +12,14 @@ namespace {
 
 // Calls `visit` for every enabled group from `go` upward, until a group that
 // ignores its parents has been visited or `visit` returns false.
+// Asked for every element every frame (drawing, pointer hits): it walks the
+// components in place rather than collecting them into a list.
 template <class F>
 void ForEachGroup(const GameObject& go, F&& visit) {
     for (const Transform* t = go.transform(); t; t = t->parent()) {
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : t->gameObject()->components()) {
+            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || g->destroyed() || !g->enabled()) continue;
             if (!visit(*g)) return;
             if (g->ignoreParentGroups()) return;
         }
