@@ -56,7 +56,9 @@ void AddConsentScreen(Scene& scene) {
     GameObject* background = ui::AddImage(canvas, "Background", ui::Fill(), ui::kSky)->gameObject();
     ui::AddText(background, "Logo", "farmhaul", ui::Centre({0, 0}, {600, 110}), ui::kLogo);
 
-    GameObject* panel = ui::AddImage(canvas, "TermsPanel", ui::Centre({}, {680, 480}), ui::kPanel)->gameObject();
+    // Opaque, unlike the level's panels: the logo behind it must not show through the terms.
+    constexpr Color kTermsPanel{ui::kPanel.r, ui::kPanel.g, ui::kPanel.b, 1.0f};
+    GameObject* panel = ui::AddImage(canvas, "TermsPanel", ui::Centre({}, {680, 480}), kTermsPanel)->gameObject();
     panel->SetActive(false);  // shown only while the player has not answered
     ui::AddText(panel, "Title", "Your privacy", ui::Centre({0, 180}, {620, 60}), ui::kTitle);
     ui::AddText(panel, "Message",
