@@ -272,13 +272,15 @@ struct AdapterLevel {
 
     void Frame() {
         FrameInput in;
+        in.frozen = body->isKinematic();
+        const double before = engine.time().fixedTime;
+        engine.Step();
+        // The driver sets the pad axes between frames and the truck reads them in its
+        // physics steps, so what this frame's steps drove with is known after them.
         in.throttle = truck->throttle();
         in.steer = truck->steer();
         in.brake = truck->brake();
         in.handbrake = truck->handbrake();
-        in.frozen = body->isKinematic();
-        const double before = engine.time().fixedTime;
-        engine.Step();
         in.steps = static_cast<int>(std::lround((engine.time().fixedTime - before) / engine.time().fixedDeltaTime));
         mapPathCreator* line = mapPathCreator::Instance();
         if (line && line->wayPoint) {
