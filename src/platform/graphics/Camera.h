@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Screen.h"
 
 namespace fh {
 
@@ -90,8 +91,9 @@ private:
     float far_ = 1000.0f;
     float aspect_ = 16.0f / 9.0f;
     float depth_ = 0;
-    int pixelWidth_ = 1920;
-    int pixelHeight_ = 1080;
+    // The headless screen's size, so screen-point rays agree with the UI layout without a window.
+    int pixelWidth_ = ScreenState::kDefaultWidth;
+    int pixelHeight_ = ScreenState::kDefaultHeight;
     Color background_{0.19f, 0.3f, 0.47f, 1};
     uint32_t cullingMask_ = 0xffffffffu;
     std::array<float, kLayerCount> layerCull_{};

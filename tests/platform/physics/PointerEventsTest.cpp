@@ -35,7 +35,7 @@ struct PointerListener final : Component {
     void OnDrag() override { log->push_back(label + ".Drag"); }
 };
 
-constexpr Vector2 kCentre{960, 540};  // the middle of the camera's 1920 x 1080 pixels
+constexpr Vector2 kCentre{640, 360};  // the middle of the camera's 1280 x 720 pixels
 constexpr Vector2 kCorner{0, 0};      // sees the floor well outside the plane
 
 // A camera 10 m above an 8 x 8 m plane, looking straight down at it.
@@ -144,15 +144,15 @@ TEST_F(PointerEventsTest, APressCallbackMayFailOrDestroyItsObjectInsideTheFrame)
     EXPECT_EQ(PointerEvents::Current()->pressed(), nullptr);
 }
 
-// A screen of the camera's own 1920 x 1080 pixels with a canvas of the same size
+// A screen of the camera's own 1280 x 720 pixels with a canvas of the same size
 // over it, so screen, camera and canvas agree on every pixel.
 class PointerOverUiTest : public PointerEventsTest {
 protected:
     void SetUp() override {
         PointerEventsTest::SetUp();
-        Screen::SetSize(1920, 1080);
+        Screen::SetSize(1280, 720);
         GameObject* root = Create("Canvas");
-        root->AddComponent<Canvas>()->referenceResolution = {1920, 1080};
+        root->AddComponent<Canvas>()->referenceResolution = {1280, 720};
         ui = Create("Layer", root->transform());
         group = ui->AddComponent<CanvasGroup>();
     }
@@ -179,7 +179,7 @@ protected:
 };
 
 TEST_F(PointerOverUiTest, APressOnAButtonOverTheMapNeverReachesItAndADragPausesOverTheUi) {
-    GameObject* buttonObject = Element("MapButton", {900, 500, 120, 80});
+    GameObject* buttonObject = Element("MapButton", {580, 320, 120, 80});
     buttonObject->AddComponent<Image>();
     int clicks = 0;
     buttonObject->AddComponent<Button>()->AddListener([&] { ++clicks; });
