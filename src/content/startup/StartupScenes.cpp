@@ -3,7 +3,9 @@
 #include <string>
 
 #include "common/SceneNames.h"
+#include "content/AdUnitTable.h"
 #include "content/UiStyle.h"
+#include "content/startup/AdServiceObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -39,6 +41,8 @@ void AddStartupObjects(Scene& scene) {
 
     auto* config = scene.CreateGameObject("GameDataManager")->AddComponent<DidozuvuduzaDataManager>();
     config->_ServerGameData = ServerGameData{kDefaultTimeToForceDisplayAd, 0};
+
+    AddAdService(scene, GameAdUnits());
 }
 
 Button* AddBound(GameObject* panel, const char* name, const char* label, const ui::Box& box, ui::Look look,
