@@ -17,6 +17,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/HelicopterController.h"
 #include "platform/physics/VehicleController.h"
+#include "platform/services/ads/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
 
@@ -39,11 +40,21 @@ constexpr float kRouteStartSlack = 6.0f;
 
 constexpr std::string_view kCompletionPanel = "Canvas/completepannel/";
 // The buttons that move a quest on, in the order a player meets them.
-constexpr std::array<std::string_view, 3> kPopUpButtons = {
+constexpr std::array<std::string_view, 5> kPopUpButtons = {
     "Canvas/pickuppanneltypershop/continuebutton",
     "Canvas/completepannel/counted/continuebutton",
     "Canvas/completepannel/counted/homee0/NextButton",
+    // The forced ad break: back to the game once the interstitial has gone, or
+    // past the window that says there was none.
+    "Canvas/WaitingForAdWindow/BGB/TapToContinue",
+    "Canvas/NoAdToDisplayWindow/BackButton",
 };
+
+// A full-screen ad covers the game's buttons until it is closed.
+bool AdOnScreen(Engine& engine) {
+    const AdNetwork* ads = engine.GetService<AdNetwork>();
+    return ads && ads->FullScreenAd().has_value();
+}
 
 bool Pressable(const GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
@@ -72,6 +83,11 @@ void LevelAutoplay::Tick(Engine& engine) {
     if (engine.sceneActivations() != lookedUpAt_) LookUpButtons(engine);
     if (quests->CurrentQuest != quest_) StartQuest(quests->CurrentQuest, now);
     if (!stuckReported_ && now - questStartedAt_ > kQuestLimit) ReportStuck();
+    if (AdOnScreen(engine)) {
+        popUpSeenAt_ = -1;
+        WithHands([](auto& h) { h.Stop(); });
+        return;
+    }
     if (PressPopUps(now)) return;
     if (quests->startpannel && quests->startpannel->activeInHierarchy()) {
         SetStage("countdown", now);

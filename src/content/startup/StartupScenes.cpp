@@ -24,9 +24,6 @@ namespace fh::content {
 
 namespace {
 
-// Forced ad breaks in the level until the remote configuration says otherwise.
-constexpr float kDefaultTimeToForceDisplayAd = 120.0f;
-
 // The version check comes first, so that the seeding below survives a wipe.
 void AddStartupObjects(Scene& scene) {
     GameObject* startup = scene.CreateGameObject("GameStartup");
