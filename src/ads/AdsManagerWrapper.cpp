@@ -76,6 +76,16 @@ void AdsManagerWrapper::ShowAdsBg(bool shown) {
     if (AdsBg) AdsBg->SetActive(shown);
 }
 
+void AdsManagerWrapper::FlashAdsBg() {
+    ShowAdsBg(true);
+    StartCoroutine(HideAdsBgLater());
+}
+
+Sequence AdsManagerWrapper::HideAdsBgLater() {
+    co_await WaitRealtime(1);
+    ShowAdsBg(false);
+}
+
 void AdsManagerWrapper::initialize(bool) {
     AdNetwork* network = Network();
     if (!network) {

@@ -83,12 +83,15 @@ public:
     // Whether `ids[index]` exists; an empty list or a bad index gets an error line.
     static bool ValidIndex(const std::vector<std::string>& ids, int index, std::string_view slot);
     void ShowAdsBg(bool shown);
+    // The backdrop for one second of real time (an app-open ad shown on return to the game).
+    void FlashAdsBg();
 
 private:
     Sequence InitialLoads();
     Sequence ShowInterstitialSequence();
     Sequence ShowRewardedSequence(std::function<void()> obj);
     Sequence ShowAppOpenSequence();
+    Sequence HideAdsBgLater();
 };
 
 }  // namespace fh

@@ -65,7 +65,7 @@ void AppOpen::LoadCallback(std::shared_ptr<AppOpenAd> ad, std::optional<AdError>
 void AppOpen::ShowAd() {
     if (AdView) {
         AdsManagerWrapper* ads = AdsManagerWrapper::Instance();
-        if (AdLoading && ads) ads->ShowAdsBg(true);
+        if (AdLoading && ads) ads->FlashAdsBg();
         AdsManagerWrapper::Log("Open Ad Showed");
         AdLoading = false;
         // A held ad shows once; without OnFocus the slot keeps it and loads no other.

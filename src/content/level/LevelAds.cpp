@@ -1,5 +1,6 @@
 // The level's forced ad break: its controller and the windows it shows.
 #include "ads/AdManager.h"
+#include "ads/BAnnershowhide.h"
 #include "content/UiStyle.h"
 #include "content/level/LevelParts.h"
 #include "content/startup/StartupScenes.h"
@@ -52,6 +53,9 @@ void BuildAdBreaks(Assembly& a) {
     ui::AddText(none, "Text", "No ad to show right now", ui::Centre({0, 44}, {420, 100}), ui::kHeading);
     Bind(a, ui::AddButton(none, "BackButton", "OK", ui::Centre({0, -70}, {200, 70})), breaks, "NoAdsToDisplayBack");
     breaks->NoAdToDisplayWindow = none;
+
+    // The top banner stays off the pause menu.
+    if (GameObject* pause = a.game->PauseWindow.get()) pause->AddComponent<BAnnershowhide>();
 }
 
 }  // namespace fh::content::level::detail

@@ -4,6 +4,7 @@
 #include "ads/AppOpen.h"
 #include "ads/BannerAd.h"
 #include "ads/Interstitial.h"
+#include "ads/NativeAdPanel.h"
 #include "ads/Rewarded.h"
 #include "ads/RewardedInterPanel.h"
 #include "ads/RewardedInterstitial.h"
@@ -11,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
 namespace fh::content {
@@ -48,6 +50,26 @@ RewardedInterPanel* AddRewardPanel(GameObject* canvas) {
     return panel;
 }
 
+RawImage* Picture(GameObject* parent, const char* name, const ui::Box& box) {
+    return ui::AddElement(parent, name, box)->AddComponent<RawImage>();
+}
+
+// The native ad's panel in the lower right corner, hidden until something shows it.
+GameObject* AddNativePanel(GameObject* canvas, const AdSlot& slot) {
+    GameObject* panel = ui::AddImage(canvas, "NativeAd", ui::At({1, 0}, {-200, 220}, {360, 400}), ui::kPanel, false)
+                            ->gameObject();
+    auto* native = panel->AddComponent<NativeAdPanel>();
+    native->ids = slot.ids;
+    native->adNativePanel = panel;
+    native->adIcon = Picture(panel, "Icon", ui::Centre({-130, 150}, {60, 60}));
+    native->adChoices = Picture(panel, "AdChoices", ui::Centre({155, 170}, {30, 30}));
+    native->adHeadline = ui::AddText(panel, "Headline", "", ui::Centre({25, 150}, {230, 60}), ui::kSmall);
+    native->BodyImage = Picture(panel, "BodyImage", ui::Centre({0, 30}, {320, 160}));
+    native->adAdvertiser = ui::AddText(panel, "Advertiser", "", ui::Centre({0, -80}, {320, 40}), ui::kSmall);
+    native->adCallToAction = ui::AddText(panel, "CallToAction", "", ui::Centre({0, -150}, {300, 60}), ui::kBody);
+    return panel;
+}
+
 }  // namespace
 
 AdsManagerWrapper* AddAdService(Scene& scene, const AdUnitTable& units) {
@@ -69,6 +91,8 @@ AdsManagerWrapper* AddAdService(Scene& scene, const AdUnitTable& units) {
     ads->TopBar = ui::AddImage(canvas, "TopBar", ui::Band(0, 8, 0), ui::kGold, false)->gameObject();
     ads->AdsBg = ui::AddImage(canvas, "AdsBg", ui::Fill(), Color{0, 0, 0, 1}, false)->gameObject();
     ads->RewardPanel = AddRewardPanel(canvas);
+    ads->NativePanelreact = AddNativePanel(canvas, units.Slot("Native"));
+    ads->NativePanel = ads->NativePanelreact;
     return ads;
 }
 
