@@ -26,6 +26,7 @@ AdsManagerWrapper::AdsManagerWrapper() {
     Operation("ShowNativeAd", [this] { ShowNativeAd(); });
     Operation("ShowAppOpen", [this] { ShowAppOpen(); });
     Operation("ShowCpinterstitial", [this] { ShowCpinterstitial(); });
+    Operation("CloseFullScreenAd", [this] { CloseFullScreenAd(); });
 }
 
 AdsManagerWrapper* AdsManagerWrapper::Instance() { return Registration<AdsManagerWrapper>::Get(); }
@@ -33,12 +34,30 @@ AdsManagerWrapper* AdsManagerWrapper::Instance() { return Registration<AdsManage
 void AdsManagerWrapper::Awake() {
     AdsManagerWrapper* live = Instance();
     if (live && live != this) {
+        if (AdControls) Object::Destroy(AdControls.get());
         Object::Destroy(gameObject());
         return;
     }
     Registration<AdsManagerWrapper>::Register(*this, *this);
     AdService::Register(*this, *this);
     Object::DontDestroyOnLoad(gameObject());
+    if (AdControls) Object::DontDestroyOnLoad(AdControls.get());
+}
+
+// A rewarded ad may be closed at any time (the reward is lost); the others once they
+// have held the screen a moment.
+void AdsManagerWrapper::Update() {
+    if (!CloseControl) return;
+    AdNetwork* network = Network();
+    std::optional<ShownAd> ad = network ? network->FullScreenAd() : std::nullopt;
+    bool closable = ad && (ad->rewarded || ad->shownFor >= kCloseControlDelay);
+    if (CloseControl->activeSelf() != closable) CloseControl->SetActive(closable);
+}
+
+void AdsManagerWrapper::CloseFullScreenAd() {
+    AdNetwork* network = Network();
+    std::optional<ShownAd> ad = network ? network->FullScreenAd() : std::nullopt;
+    if (ad) network->Close(ad->id);
 }
 
 AdNetwork* AdsManagerWrapper::Network() { return Engine::Get().GetService<AdNetwork>(); }

@@ -48,10 +48,17 @@ public:
     Ref<Text> _log;
     Ref<GameObject> AdsBg;
     Ref<GameObject> TopBar;
+    // The close control over a full-screen ad, on a canvas drawn above the ads: it
+    // appears once the ad may be closed and works through the network's own close.
+    Ref<GameObject> AdControls;
+    Ref<GameObject> CloseControl;
+    static constexpr double kCloseControlDelay = 2.0;  // real seconds an interstitial holds the screen
 
     static AdsManagerWrapper* Instance();
 
     void Awake() override;
+    void Update() override;
+    void CloseFullScreenAd();
 
     void initialize(bool agree) override;
     bool IsInterstitialAvailable() override;

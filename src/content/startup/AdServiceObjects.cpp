@@ -21,6 +21,7 @@ namespace {
 
 // Over every scene's own UI: ads and their backdrop cover the game.
 constexpr int kAdsSortingOrder = 50;
+constexpr int kAdControlsSortingOrder = 100;
 
 GameObject* SlotObject(GameObject* parent, const char* name) { return ui::AddElement(parent, name, ui::Fill()); }
 
@@ -93,6 +94,14 @@ AdsManagerWrapper* AddAdService(Scene& scene, const AdUnitTable& units) {
     ads->RewardPanel = AddRewardPanel(canvas);
     ads->NativePanelreact = AddNativePanel(canvas, units.Slot("Native"));
     ads->NativePanel = ads->NativePanelreact;
+
+    GameObject* controls = scene.CreateGameObject(kAdControlsCanvas);
+    ui::MakeCanvas(*controls, kAdControlsSortingOrder);
+    Button* close = ui::AddButton(controls, "CloseAd", "Close X", ui::At({1, 1}, {-20, -20}, {180, 64}), ui::Look::Secondary);
+    close->Bind(ads, "CloseFullScreenAd");
+    close->gameObject()->SetActive(false);
+    ads->AdControls = controls;
+    ads->CloseControl = close->gameObject();
     return ads;
 }
 

@@ -13,6 +13,10 @@ namespace fh::content {
 // rewarded-interstitial offer.
 AdsManagerWrapper* AddAdService(Scene& scene, const AdUnitTable& units);
 
+// The canvas drawn above the ads, and the close control of a full-screen ad on it.
+inline constexpr const char* kAdControlsCanvas = "AdControls";
+inline constexpr const char* kCloseAdPath = "AdControls/CloseAd";
+
 // The offer's decline control, as a player (or autoplay) finds it.
 inline constexpr const char* kRewardPanelNoThanksPath = "AdsManager/RewardPanel/NoThanks";
 
