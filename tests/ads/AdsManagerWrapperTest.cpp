@@ -10,6 +10,8 @@
 #include "ads/BannerAd.h"
 #include "ads/Interstitial.h"
 #include "ads/Rewarded.h"
+#include "ads/RewardedInterPanel.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/ads/AdNetwork.h"
@@ -179,6 +181,47 @@ TEST_F(AdsManagerWrapperTest, BannerIsRequestedOncePerShowAndAHideWhileLoadingKe
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].adUnitId, "test/banner");
     EXPECT_EQ(shown[0].rect.y, 0);  // at the top
+}
+
+TEST_F(AdsManagerWrapperTest, CloseControlAppearsOnceTheInterstitialMayBeClosedAndClosesIt) {
+    Build({"test/inter"});
+    GameObject* close = Create("CloseAd");
+    close->SetActive(false);
+    ads->CloseControl = close;
+    network().SetViewerPolicy({ViewerPolicy::Mode::Manual, 0});
+    ASSERT_TRUE(ads->IsInterstitialAvailable());
+    ads->ShowInterstitial({});
+    Advance(AdsManagerWrapper::kCloseControlDelay - 0.1);
+    EXPECT_FALSE(close->activeSelf());
+    Advance(0.2);
+    ASSERT_TRUE(close->activeSelf());
+    ads->CloseFullScreenAd();
+    Step(2);
+    EXPECT_FALSE(network().FullScreenAd());
+    EXPECT_FALSE(close->activeSelf());
+    EXPECT_TRUE(inter->AdLoading);  // loading the next one
+}
+
+TEST_F(AdsManagerWrapperTest, OfferPanelDeclinedAfterTwoSecondsShowsAnInterstitialAndCountsFromFiveNextTime) {
+    Build({"test/inter"});
+    GameObject* go = Create("RewardPanel");
+    go->SetActive(false);
+    auto* panel = go->AddComponent<RewardedInterPanel>();
+    panel->msg = Create("Msg")->AddComponent<Text>();
+    ads->RewardPanel = panel;
+    go->SetActive(true);
+    Step();
+    EXPECT_EQ(panel->msg->text(), "Ads Starting in 5 sec");
+    Advance(2.05);
+    EXPECT_EQ(panel->msg->text(), "Ads Starting in 3 sec");
+    panel->Nothanks();
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_EQ(panel->i, 5);
+    ASSERT_TRUE(network().FullScreenAd());
+    EXPECT_EQ(network().FullScreenAd()->format, AdFormat::Interstitial);
+    go->SetActive(true);
+    Step();
+    EXPECT_EQ(panel->msg->text(), "Ads Starting in 5 sec");
 }
 
 }  // namespace
