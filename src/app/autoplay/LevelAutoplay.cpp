@@ -40,7 +40,7 @@ constexpr float kRouteStartSlack = 6.0f;
 
 constexpr std::string_view kCompletionPanel = "Canvas/completepannel/";
 // The buttons that move a quest on, in the order a player meets them.
-constexpr std::array<std::string_view, 5> kPopUpButtons = {
+constexpr std::array<std::string_view, 7> kPopUpButtons = {
     "Canvas/pickuppanneltypershop/continuebutton",
     "Canvas/completepannel/counted/continuebutton",
     "Canvas/completepannel/counted/homee0/NextButton",
@@ -48,7 +48,13 @@ constexpr std::array<std::string_view, 5> kPopUpButtons = {
     // past the window that says there was none.
     "Canvas/WaitingForAdWindow/BGB/TapToContinue",
     "Canvas/NoAdToDisplayWindow/BackButton",
+    // After asking for a rewarded video.
+    "Canvas/RewardedCoinsAddedWindow/CloseButton",
+    "Canvas/RewardedVideoNotAvailableWindow/CloseButton",
 };
+// Every third quest, from the second, the player takes the coins for a video.
+constexpr int kRewardEvery = 3;
+constexpr std::string_view kRewardButton = "RewardedVideoButton";
 
 // A full-screen ad covers the game's buttons until it is closed.
 bool AdOnScreen(Engine& engine) {
@@ -96,6 +102,7 @@ void LevelAutoplay::Tick(Engine& engine) {
     }
     // The last quest's target stays up a moment after it ends: wait for this one's start.
     if (!countdownSeen_ && now - questStartedAt_ < kStartWait) return;
+    if (ChooseReward()) return;
     GameObject* target = game->MapTarget ? game->MapTarget->endTransform() : nullptr;
     if (!target || !target->activeInHierarchy()) {
         WithHands([](auto& h) { h.Stop(); });
@@ -121,6 +128,7 @@ void LevelAutoplay::StartQuest(int quest, double now) {
     questStartedAt_ = now;
     stuckReported_ = false;
     countdownSeen_ = false;
+    rewardChosen_ = false;
     stage_.clear();
     popUpSeenAt_ = -1;
     Say(fmt::format("quest {} started", quest));
@@ -131,6 +139,16 @@ void LevelAutoplay::StartQuest(int quest, double now) {
 void LevelAutoplay::LookUpButtons(Engine& engine) {
     lookedUpAt_ = engine.sceneActivations();
     for (size_t i = 0; i < kPopUpButtons.size(); ++i) buttons_[i] = UI::Find(kPopUpButtons[i]);
+    rewardButton_ = UI::Find(kRewardButton);
+}
+
+bool LevelAutoplay::ChooseReward() {
+    if (rewardChosen_ || quest_ % kRewardEvery != 1 || !Pressable(rewardButton_.get())) return false;
+    rewardChosen_ = true;
+    WithHands([](auto& h) { h.Stop(); });
+    Say(fmt::format("quest {} asks for a rewarded video", quest_));
+    UI::Press(kRewardButton);
+    return true;
 }
 
 bool LevelAutoplay::PressPopUps(double now) {
