@@ -40,7 +40,7 @@ constexpr float kRouteStartSlack = 6.0f;
 
 constexpr std::string_view kCompletionPanel = "Canvas/completepannel/";
 // The buttons that move a quest on, in the order a player meets them.
-constexpr std::array<std::string_view, 7> kPopUpButtons = {
+constexpr std::array<std::string_view, 8> kPopUpButtons = {
     "Canvas/pickuppanneltypershop/continuebutton",
     "Canvas/completepannel/counted/continuebutton",
     "Canvas/completepannel/counted/homee0/NextButton",
@@ -48,6 +48,7 @@ constexpr std::array<std::string_view, 7> kPopUpButtons = {
     // past the window that says there was none.
     "Canvas/WaitingForAdWindow/BGB/TapToContinue",
     "Canvas/NoAdToDisplayWindow/BackButton",
+    "Canvas/NoAdWindow/BackButton",
     // After asking for a rewarded video.
     "Canvas/RewardedCoinsAddedWindow/CloseButton",
     "Canvas/RewardedVideoNotAvailableWindow/CloseButton",

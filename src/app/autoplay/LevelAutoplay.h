@@ -72,7 +72,7 @@ private:
     int completed_ = 0;
     double popUpSeenAt_ = -1;
     uint64_t lookedUpAt_ = 0;                 // the scene activation the buttons were looked up in
-    std::array<Ref<GameObject>, 7> buttons_;  // the pop-up and continue buttons, in that scene
+    std::array<Ref<GameObject>, 8> buttons_;  // the pop-up and continue buttons, in that scene
     Ref<GameObject> handsOn_;  // what `hands_` drives
     Hands hands_;
 };

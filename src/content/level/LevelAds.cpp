@@ -1,6 +1,7 @@
 // The level's forced ad break: its controller and the windows it shows.
 #include "ads/AdManager.h"
 #include "ads/BAnnershowhide.h"
+#include "ads/InGameAdTimer.h"
 #include "content/UiStyle.h"
 #include "content/level/LevelParts.h"
 #include "content/startup/StartupScenes.h"
@@ -30,6 +31,22 @@ Rigidbody* ActivePlayerBody() {
     return player ? player->GetComponent<Rigidbody>() : nullptr;
 }
 
+// A longer commercial break beside the forced one: once per visit of the level, after
+// ten minutes of play.
+constexpr float kCommercialBreakInterval = 600.0f;
+
+void AddCommercialBreak(Assembly& a) {
+    auto* timer = a.Obj("InGameAdTimer")->AddComponent<InGameAdTimer>();
+    timer->AdTime = kCommercialBreakInterval;
+    GameObject* loading = ui::AddToast(a.canvas, "LoadingAdScreen", ui::Centre({0, 0}, {420, 90}));
+    ui::AddText(loading, "Text", "Loading ad...", ui::Fill(), ui::kHeading);
+    timer->LoadingAdScreen = loading;
+    GameObject* none = ui::AddWindow(a.canvas, "NoAdWindow", {480, 260}, true);
+    ui::AddText(none, "Text", "No ad to show right now", ui::Centre({0, 44}, {420, 100}), ui::kHeading);
+    Bind(a, ui::AddButton(none, "BackButton", "OK", ui::Centre({0, -70}, {200, 70})), timer, "NoAdToDisplayWindowBack");
+    timer->NoAdWindow = none;
+}
+
 }  // namespace
 
 void BuildAdBreaks(Assembly& a) {
@@ -53,6 +70,8 @@ void BuildAdBreaks(Assembly& a) {
     ui::AddText(none, "Text", "No ad to show right now", ui::Centre({0, 44}, {420, 100}), ui::kHeading);
     Bind(a, ui::AddButton(none, "BackButton", "OK", ui::Centre({0, -70}, {200, 70})), breaks, "NoAdsToDisplayBack");
     breaks->NoAdToDisplayWindow = none;
+
+    AddCommercialBreak(a);
 
     // The top banner stays off the pause menu.
     if (GameObject* pause = a.game->PauseWindow.get()) pause->AddComponent<BAnnershowhide>();
