@@ -8,8 +8,8 @@ namespace fh {
 class Object;
 
 // The process-wide way to the ad service. Every call is traced ("ads"); while no ad
-// service has registered (a build or a scene without one) a call does nothing else:
-// no ad is shown and no reward is granted.
+// service has registered (a scene started on its own, without the first scene's
+// service) a call does nothing else: no ad is shown and no reward is granted.
 namespace AdService {
 
 // The ad service component registers itself when created; it counts as gone once

@@ -4,8 +4,8 @@
 namespace fh {
 
 // What the game asks of the ad service outside the ad components themselves. The
-// ad service component implements it and registers itself with AdService, so that
-// start-up, menus and levels call it without knowing the component.
+// ad service (AdsManagerWrapper, made in the first scene) implements it and registers
+// itself with AdService, so that start-up, menus and levels call it without knowing it.
 class IAdService {
 public:
     virtual ~IAdService() = default;

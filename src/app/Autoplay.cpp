@@ -1,10 +1,12 @@
 #include "app/Autoplay.h"
 
 #include "content/menu/MenuScene.h"
+#include "content/startup/AdServiceObjects.h"
 #include "content/startup/StartupScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/services/ads/AdNetwork.h"
 #include "platform/ui/UI.h"
 
 namespace fh::app {
@@ -17,6 +19,7 @@ constexpr double kReadingTime = 1.0;
 void Autoplay::Tick(Engine& engine) {
     if (engine.sceneActivations() != lookedUpAt_) LookUpScreens(engine);
     AnswerConsent(engine);
+    CloseAd(engine);
     PressPlay(engine);
     level_.Tick(engine);
 }
@@ -38,6 +41,24 @@ void Autoplay::PressPlay(Engine& engine) {
     Trace::Emit("autoplay", "menu: play");
     UI::Press(content::kMenuPlayPath);
     play_ = nullptr;
+}
+
+// A full-screen ad is closed with its close control once that is up; a rewarded one
+// is watched until the reward came (the player chose it for the reward).
+void Autoplay::CloseAd(Engine& engine) {
+    const AdNetwork* ads = engine.GetService<AdNetwork>();
+    std::optional<ShownAd> ad = ads ? ads->FullScreenAd() : std::nullopt;
+    GameObject* close = ad ? UI::Find(content::kCloseAdPath) : nullptr;
+    if (!close || !close->activeInHierarchy() || (ad->rewarded && !ad->rewardEarned)) {
+        closeSeenAt_ = -1;
+        return;
+    }
+    double now = engine.time().unscaledTime;
+    if (closeSeenAt_ < 0) closeSeenAt_ = now;
+    if (now - closeSeenAt_ < kReadingTime) return;
+    Trace::Emit("autoplay", std::string("closes the ") + std::string(AdFormatName(ad->format)) + " ad");
+    UI::Press(content::kCloseAdPath);
+    closeSeenAt_ = -1;
 }
 
 void Autoplay::AnswerConsent(Engine& engine) {

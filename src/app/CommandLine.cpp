@@ -153,6 +153,7 @@ animals quest after quest.
   --headless              run without a window (as fast as possible, 1/60 s frames)
   --seconds S             stop after S seconds of simulated time (at most a year)
   --autoplay              let the built-in player play
+  --pause-at S:D          headless: go to the background at second S, back D seconds later
   --scene N               start in scene N (0 consent, 1 splash, 3 menu, 4 level, 5 ramps)
   --level N               with --scene 4: the level to play, from 0 (default: the
                           first level not finished yet)
@@ -209,6 +210,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.showVersion = true;
         } else if (a == "--help" || a == "-h") {
             cl.showHelp = true;
+        } else if (a == "--pause-at") {
+            if (!value(v)) return std::nullopt;
+            const size_t colon = v.find(':');
+            double at = -1, span = -1;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), at) ||
+                !ParseNumber(v.substr(colon + 1), span) || at < 0 || span < 0 || at > kMaxSeconds || span > kMaxSeconds) {
+                error = "--pause-at needs S:D, two numbers of seconds (at most a year each), not \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.pauseAt = at;
+            cl.pauseFor = span;
         } else if (a == "--seconds") {
             double s;
             if (!value(v)) return std::nullopt;
@@ -300,6 +312,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     // Other scenes reach the level through the menu, which picks the level itself.
     if (cl.level && cl.scene != scenes::kLevel) {
         error = "--level plays a level directly: it needs --scene " + std::to_string(scenes::kLevel);
+        return std::nullopt;
+    }
+    if (cl.pauseAt && !cl.headless) {
+        error = "--pause-at stands in for the window's focus; it needs --headless";
         return std::nullopt;
     }
     if (!cl.screenshot.empty() && cl.headless) {

@@ -22,6 +22,10 @@ struct CommandLine {
     bool showVersion = false;
     bool showHelp = false;
     std::optional<double> seconds;
+    // --pause-at S:D: headless, the app goes to the background at simulated second S
+    // and comes back D seconds later.
+    std::optional<double> pauseAt;
+    double pauseFor = 0;
     int scene = 0;
     std::optional<int> level;  // with --scene 4: the level to play (else the first not finished)
     std::string screenshot;

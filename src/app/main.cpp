@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/HeadlessPause.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/RunRecording.h"
@@ -42,6 +43,7 @@ int RunHeadless(fh::app::CommandLine cl) {
     });
     if (!engine) return 2;
     fh::app::Autoplay autoplay;
+    fh::app::HeadlessPause pauses(cl.pauseAt, cl.pauseFor);
     const double frame = engine->options().frameTime;
     long long frames = cl.seconds ? static_cast<long long>(*cl.seconds / frame + 0.5) : -1;
     bool refused = fh::app::SceneRefused();
@@ -62,6 +64,7 @@ int RunHeadless(fh::app::CommandLine cl) {
         else
             engine->Step();
         if (!run.AfterFrame()) break;
+        if (!run.replaying()) pauses.Tick(*engine, static_cast<double>(i + 1) * frame);
         if (cl.autoplay) autoplay.Tick(*engine);
         refused = fh::app::SceneRefused();
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/startup/AdServiceObjects.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -200,11 +201,20 @@ void FrontEnd::DrawInterface(Engine& engine) {
     ui_.Begin();
     Canvas::allCanvases(canvases_);
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const Canvas* overAds = nullptr;  // the close control of a full-screen ad
     for (const Canvas* canvas : canvases_) {
+        if (canvas->gameObject()->name() == content::kAdControlsCanvas) {
+            overAds = canvas;
+            continue;
+        }
         UiLayout::Collect(*canvas, elements_);
         ui_.AddCanvas(*canvas, elements_, w, h, fonts_, textureLookup_);
     }
     AddAds(engine);
+    if (overAds) {
+        UiLayout::Collect(*overAds, elements_);
+        ui_.AddCanvas(*overAds, elements_, w, h, fonts_, textureLookup_);
+    }
     if (overlay_) AddOverlay();
     if (!ui_.fontError().empty()) NoteOnce(ui_.fontError());
     uiRenderer_->Draw(ui_, width_, height_, stats_);

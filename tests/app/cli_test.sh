@@ -33,6 +33,10 @@ check "--level -1 is refused" 'refused --level -1 --scene 4 --data-dir "$dir/lon
 check "--level abc is refused" 'refused --level abc --scene 4 --data-dir "$dir/long"'
 check "--level beyond an int is refused" 'refused --level 99999999999 --scene 4 --data-dir "$dir/long"'
 check "--level without a value is refused" 'refused --level'
+check "--pause-at without a colon is refused" 'refused --pause-at 5 --data-dir "$dir/long"'
+check "--pause-at with a negative time is refused" 'refused --pause-at -1:2 --data-dir "$dir/long"'
+check "--pause-at sends the app away and back, traced" \
+  'out=$("$bin" --headless --seconds 4 --pause-at 1:2 --data-dir "$dir/pause" --trace ads 2>&1); echo "$out" | grep -Eq "^\[ +1\.0[0-9]+\] ads: app state background$" && echo "$out" | grep -Eq "^\[ +3\.0[0-9]+\] ads: app state foreground$"'
 check "--level without --scene 4 is refused" 'refused --level 3 --seconds 1 --data-dir "$dir/long"'
 check "--record with --replay is refused" 'refused --record "$dir/long/a.rec" --replay "$dir/long/b.rec"'
 check "--replay with --autoplay is refused" 'refused --replay "$dir/long/b.rec" --autoplay'

@@ -17,6 +17,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/HelicopterController.h"
 #include "platform/physics/VehicleController.h"
+#include "platform/services/ads/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
 
@@ -39,11 +40,28 @@ constexpr float kRouteStartSlack = 6.0f;
 
 constexpr std::string_view kCompletionPanel = "Canvas/completepannel/";
 // The buttons that move a quest on, in the order a player meets them.
-constexpr std::array<std::string_view, 3> kPopUpButtons = {
+constexpr std::array<std::string_view, 8> kPopUpButtons = {
     "Canvas/pickuppanneltypershop/continuebutton",
     "Canvas/completepannel/counted/continuebutton",
     "Canvas/completepannel/counted/homee0/NextButton",
+    // The forced ad break: back to the game once the interstitial has gone, or
+    // past the window that says there was none.
+    "Canvas/WaitingForAdWindow/BGB/TapToContinue",
+    "Canvas/NoAdToDisplayWindow/BackButton",
+    "Canvas/NoAdWindow/BackButton",
+    // After asking for a rewarded video.
+    "Canvas/RewardedCoinsAddedWindow/CloseButton",
+    "Canvas/RewardedVideoNotAvailableWindow/CloseButton",
 };
+// Every third quest, from the second, the player takes the coins for a video.
+constexpr int kRewardEvery = 3;
+constexpr std::string_view kRewardButton = "RewardedVideoButton";
+
+// A full-screen ad covers the game's buttons until it is closed.
+bool AdOnScreen(Engine& engine) {
+    const AdNetwork* ads = engine.GetService<AdNetwork>();
+    return ads && ads->FullScreenAd().has_value();
+}
 
 bool Pressable(const GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
@@ -72,6 +90,11 @@ void LevelAutoplay::Tick(Engine& engine) {
     if (engine.sceneActivations() != lookedUpAt_) LookUpButtons(engine);
     if (quests->CurrentQuest != quest_) StartQuest(quests->CurrentQuest, now);
     if (!stuckReported_ && now - questStartedAt_ > kQuestLimit) ReportStuck();
+    if (AdOnScreen(engine)) {
+        popUpSeenAt_ = -1;
+        WithHands([](auto& h) { h.Stop(); });
+        return;
+    }
     if (PressPopUps(now)) return;
     if (quests->startpannel && quests->startpannel->activeInHierarchy()) {
         SetStage("countdown", now);
@@ -80,6 +103,7 @@ void LevelAutoplay::Tick(Engine& engine) {
     }
     // The last quest's target stays up a moment after it ends: wait for this one's start.
     if (!countdownSeen_ && now - questStartedAt_ < kStartWait) return;
+    if (ChooseReward()) return;
     GameObject* target = game->MapTarget ? game->MapTarget->endTransform() : nullptr;
     if (!target || !target->activeInHierarchy()) {
         WithHands([](auto& h) { h.Stop(); });
@@ -105,6 +129,7 @@ void LevelAutoplay::StartQuest(int quest, double now) {
     questStartedAt_ = now;
     stuckReported_ = false;
     countdownSeen_ = false;
+    rewardChosen_ = false;
     stage_.clear();
     popUpSeenAt_ = -1;
     Say(fmt::format("quest {} started", quest));
@@ -115,6 +140,16 @@ void LevelAutoplay::StartQuest(int quest, double now) {
 void LevelAutoplay::LookUpButtons(Engine& engine) {
     lookedUpAt_ = engine.sceneActivations();
     for (size_t i = 0; i < kPopUpButtons.size(); ++i) buttons_[i] = UI::Find(kPopUpButtons[i]);
+    rewardButton_ = UI::Find(kRewardButton);
+}
+
+bool LevelAutoplay::ChooseReward() {
+    if (rewardChosen_ || quest_ % kRewardEvery != 1 || !Pressable(rewardButton_.get())) return false;
+    rewardChosen_ = true;
+    WithHands([](auto& h) { h.Stop(); });
+    Say(fmt::format("quest {} asks for a rewarded video", quest_));
+    UI::Press(kRewardButton);
+    return true;
 }
 
 bool LevelAutoplay::PressPopUps(double now) {

@@ -52,6 +52,8 @@ private:
     void StartQuest(int quest, double now);
     void LookUpButtons(Engine& engine);
     bool PressPopUps(double now);
+    // Once in a while, the coins for a video; true when it asked this frame.
+    bool ChooseReward();
     void Drive(GameManager& game, GameObject& target, float dt);
     void TakeHandsOf(GameObject* player);
     std::vector<Vector3> RouteTo(const GameObject& player, const GameObject& target) const;
@@ -64,11 +66,13 @@ private:
     bool stuckReported_ = false;
     bool countdownSeen_ = false;
     bool finished_ = false;  // its completion panel was pressed
+    bool rewardChosen_ = false;  // this quest's rewarded video was asked for
+    Ref<GameObject> rewardButton_;
     int stuckQuests_ = 0;
     int completed_ = 0;
     double popUpSeenAt_ = -1;
     uint64_t lookedUpAt_ = 0;                 // the scene activation the buttons were looked up in
-    std::array<Ref<GameObject>, 3> buttons_;  // the pop-up and continue buttons, in that scene
+    std::array<Ref<GameObject>, 8> buttons_;  // the pop-up and continue buttons, in that scene
     Ref<GameObject> handsOn_;  // what `hands_` drives
     Hands hands_;
 };

@@ -362,6 +362,7 @@ void BuildInterface(Assembly& a) {
     BuildFaders(a);
     BuildStoryScreens(a);
     BuildWindows(a);
+    BuildAdBreaks(a);
     BuildLoader(a);
     BuildMapPanels(a);
 }

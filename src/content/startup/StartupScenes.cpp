@@ -3,7 +3,9 @@
 #include <string>
 
 #include "common/SceneNames.h"
+#include "content/AdUnitTable.h"
 #include "content/UiStyle.h"
+#include "content/startup/AdServiceObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -22,9 +24,6 @@ namespace fh::content {
 
 namespace {
 
-// Forced ad breaks in the level until the remote configuration says otherwise.
-constexpr float kDefaultTimeToForceDisplayAd = 120.0f;
-
 // The version check comes first, so that the seeding below survives a wipe.
 void AddStartupObjects(Scene& scene) {
     GameObject* startup = scene.CreateGameObject("GameStartup");
@@ -39,6 +38,8 @@ void AddStartupObjects(Scene& scene) {
 
     auto* config = scene.CreateGameObject("GameDataManager")->AddComponent<DidozuvuduzaDataManager>();
     config->_ServerGameData = ServerGameData{kDefaultTimeToForceDisplayAd, 0};
+
+    AddAdService(scene, GameAdUnits());
 }
 
 Button* AddBound(GameObject* panel, const char* name, const char* label, const ui::Box& box, ui::Look look,

@@ -3,6 +3,9 @@
 
 namespace fh::content {
 
+// Forced ad breaks in the level until the remote configuration says otherwise.
+inline constexpr float kDefaultTimeToForceDisplayAd = 120.0f;
+
 // Scene 0: version check, first-run seeding, remote configuration and the consent screen.
 void BuildConsentScene(Scene& scene);
 // Scene 1: the splash screen, which goes on to the intro.

@@ -138,8 +138,8 @@ AdOutcome AdNetwork::BeginRequest(AdFormat format, const std::string& adUnitId, 
     AdRequestRecord record;
     record.format = format;
     record.adUnitId = adUnitId;
-    record.userConsent = PlayerPrefs::GetInt("userConsent", 0);
-    record.personalised = record.userConsent != 0;
+    record.userConsent = request.userConsent.value_or(PlayerPrefs::GetInt("userConsent", 0));
+    record.personalised = record.userConsent != 0 && !request.nonPersonalised;
     auto& testIds = requestConfiguration_.testDeviceIds;
     record.testDevice = std::find(testIds.begin(), testIds.end(), config_.deviceId) != testIds.end();
     record.keywords = request.keywords;

@@ -51,9 +51,12 @@ struct AdError {
     std::string message;
 };
 
-// A plain request; the network adds the stored consent answer itself when it is made.
+// A request. The app passes the player's consent answer with it; a request that does
+// not says nothing, and the network falls back on the stored answer.
 struct AdRequest {
     std::vector<std::string> keywords;
+    std::optional<int> userConsent;
+    bool nonPersonalised = false;  // asks for ads chosen without the player's data
 };
 
 struct AdReward {

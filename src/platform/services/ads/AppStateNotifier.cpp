@@ -43,7 +43,7 @@ void AppStateNotifier::Deliver() {
         states.swap(reported_);
     }
     for (AppState state : states) {
-        Trace::Emit("ads", "app state " + std::string(AppStateName(state)));
+        Trace::Emit("ads", state == AppState::Foreground ? "app state foreground" : "app state background");
         onStateChanged.Invoke(state);
     }
 }
