@@ -70,24 +70,12 @@ void AdNetwork::OnScreen(std::vector<ShownAd>& out) const {
         ad.adUnitId = banner->adUnitId();
         ad.rect = banner->size().Place(banner->position(), config_.screenWidth, config_.screenHeight);
     }
-    if (fullScreen_) {
-        ShownAd& ad = next();
-        ad.id = fullScreen_->id;
-        ad.format = fullScreen_->show.format;
-        ad.adUnitId = fullScreen_->show.adUnitId;
-        ad.fullScreen = true;
-        ad.rect = {0, 0, config_.screenWidth, config_.screenHeight};
-        ad.shownFor = now() - fullScreen_->shownAt;
-        ad.watchSeconds = fullScreen_->show.watchSeconds;
-        ad.rewarded = fullScreen_->show.rewarded;
-        ad.rewardEarned = fullScreen_->rewardEarned;
-    }
+    if (fullScreen_) DescribeFullScreen(next());
     out.resize(count);
 }
 
-std::optional<ShownAd> AdNetwork::FullScreenAd() const {
-    if (!fullScreen_) return std::nullopt;
-    ShownAd ad;
+// The full-screen ad as the front-end and the viewer see it; fullScreen_ is set.
+void AdNetwork::DescribeFullScreen(ShownAd& ad) const {
     ad.id = fullScreen_->id;
     ad.format = fullScreen_->show.format;
     ad.adUnitId = fullScreen_->show.adUnitId;
@@ -97,6 +85,12 @@ std::optional<ShownAd> AdNetwork::FullScreenAd() const {
     ad.watchSeconds = fullScreen_->show.watchSeconds;
     ad.rewarded = fullScreen_->show.rewarded;
     ad.rewardEarned = fullScreen_->rewardEarned;
+}
+
+std::optional<ShownAd> AdNetwork::FullScreenAd() const {
+    if (!fullScreen_) return std::nullopt;
+    ShownAd ad;
+    DescribeFullScreen(ad);
     return ad;
 }
 

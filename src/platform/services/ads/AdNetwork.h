@@ -141,6 +141,7 @@ private:
     std::vector<Timer> timers_;
     std::vector<std::weak_ptr<BannerView>> banners_;
     std::optional<OnScreenEntry> fullScreen_;
+    void DescribeFullScreen(ShownAd& ad) const;
     std::vector<std::function<void()>> posted_;  // for the next frame
     std::uint64_t lastId_ = 0;
     std::uint64_t lastTimerOrder_ = 0;
