@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 #include "platform/services/ads/AdSize.h"
 #include "platform/services/ads/AdTypes.h"
 
 namespace fh {
 
 class BannerView;
+class GameObject;
 
 // One banner slot: requested once per show and left up until hidden.
 class BannerAd : public Behaviour {
@@ -22,14 +24,21 @@ public:
     AdSize BannerSize = AdSize::SmartBanner();
     int BannerPos = 0;
     bool AdHideCalled = false;
+    // A see-through button kept over the shown banner: the player's click goes through
+    // the UI (so recordings and autoplay can repeat it) to the network's own click.
+    Ref<GameObject> ClickArea;
 
+    BannerAd();
     void ShowAd(int adPosition, AdSize _adSize);
     void HideAd();
     void LoadAd();
 
     void AdLoaded();
     void AdFailedtoLoad(const AdError& error);
+    void ClickBanner();
+    void AdClicked();
 
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -38,6 +38,11 @@ BannerAd* AddBannerSlot(GameObject* parent, const char* name, const AdSlot& slot
     banner->AdUnitID = slot.ids;
     if (slot.size) banner->BannerSize = *slot.size;
     banner->BannerPos = slot.position;
+    Button* click = ui::AddImage(banner->gameObject(), "Click", ui::Fill(), Color{0, 0, 0, 0}, false)
+                        ->gameObject()
+                        ->AddComponent<Button>();
+    click->Bind(banner, "ClickBanner");
+    banner->ClickArea = click->gameObject();
     return banner;
 }
 
@@ -78,6 +83,8 @@ AdsManagerWrapper* AddAdService(Scene& scene, const AdUnitTable& units) {
     ui::MakeCanvas(*canvas, kAdsSortingOrder);
     auto* ads = canvas->AddComponent<AdsManagerWrapper>();
     ads->testDeviceIds = units.testDeviceIds;
+    // Under the banners' click areas, so a click on the strip's edge still reaches the banner.
+    ads->TopBar = ui::AddImage(canvas, "TopBar", ui::Band(0, 8, 0), ui::kGold, false)->gameObject();
     ads->_banner = AddBannerSlot(canvas, "Banner", units.Slot("Banner"));
     ads->_rectBanner = AddBannerSlot(canvas, "RectBanner", units.Slot("RectBanner"));
     ads->_inter = AddFullScreenSlot<Interstitial>(canvas, "Interstitial", units.Slot("Interstitial"));
@@ -89,7 +96,6 @@ AdsManagerWrapper* AddAdService(Scene& scene, const AdUnitTable& units) {
     AppOpen* appOpen = AddFullScreenSlot<AppOpen>(canvas, "AppOpen", appOpenSlot);
     appOpen->OnFocus = appOpenSlot.onFocus;
     ads->_appOpen = appOpen;
-    ads->TopBar = ui::AddImage(canvas, "TopBar", ui::Band(0, 8, 0), ui::kGold, false)->gameObject();
     ads->AdsBg = ui::AddImage(canvas, "AdsBg", ui::Fill(), Color{0, 0, 0, 1}, false)->gameObject();
     ads->RewardPanel = AddRewardPanel(canvas);
     ads->NativePanelreact = AddNativePanel(canvas, units.Slot("Native"));

@@ -105,6 +105,20 @@ bool AdNetwork::Close(std::uint64_t shownId) {
     return true;
 }
 
+bool AdNetwork::ClickBanner(std::uint64_t shownId) {
+    for (auto& weak : banners_) {
+        auto banner = weak.lock();
+        if (!banner || banner->id() != shownId || !banner->visible()) continue;
+        TraceCall("banner {} clicked", Quoted(banner->adUnitId()));
+        // Destroyed or dropped by next frame: nobody hears of the click.
+        posted_.push_back([weak] {
+            if (auto self = weak.lock(); self && !self->destroyed()) self->onAdClicked.Invoke();
+        });
+        return true;
+    }
+    return false;
+}
+
 void AdNetwork::SetViewerPolicy(ViewerPolicy policy) {
     if (!(policy.closeAfterSeconds >= 0)) policy.closeAfterSeconds = 0;
     viewer_ = policy;

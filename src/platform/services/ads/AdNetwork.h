@@ -64,6 +64,9 @@ public:
     std::optional<ShownAd> FullScreenAd() const;
     // The user closed the full-screen ad `shownId`; its closed event comes next frame.
     bool Close(std::uint64_t shownId);
+    // The user clicked the visible banner `shownId`; its clicked event comes next frame.
+    // False when no such banner is on screen.
+    bool ClickBanner(std::uint64_t shownId);
     void SetViewerPolicy(ViewerPolicy policy);
     const ViewerPolicy& viewerPolicy() const { return viewer_; }
     void SetScreenSize(int width, int height);

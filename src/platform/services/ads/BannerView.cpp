@@ -57,6 +57,7 @@ void BannerView::Destroy() {
     // and what the handlers hold (often the banner itself) is let go.
     onLoaded.Clear();
     onFailedToLoad.Clear();
+    onAdClicked.Clear();
 }
 
 }  // namespace fh

@@ -19,6 +19,7 @@ public:
 
     AdEvent<> onLoaded;
     AdEvent<const AdError&> onFailedToLoad;
+    AdEvent<> onAdClicked;  // the player clicked it on screen (AdNetwork::ClickBanner)
 
     void LoadAd(const AdRequest& request);
     void Show();
