@@ -9,6 +9,7 @@
 // top corners, the driving kit the bottom ones, windows sit in the middle.
 #include <string>
 
+#include "ads/BannerRoom.h"
 #include "common/AutoDeactivate.h"
 #include "common/SceneNames.h"
 #include "content/UiStyle.h"
@@ -119,6 +120,7 @@ void BuildHud(Assembly& a) {
     GameManager& g = *a.game;
     GameObject* hud = Group(a.canvas, "PlayerHUD", false);
     hud->AddComponent<CanvasGroup>();
+    hud->AddComponent<BannerRoom>();
     g.PlayerHUD = hud;
     BuildHudItems(a, hud);
     // The mini map under the pause button; tapping it opens the big map.
