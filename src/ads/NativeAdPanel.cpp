@@ -21,7 +21,10 @@ GameObject* ObjectOf(Component* element) { return element ? element->gameObject(
 
 }  // namespace
 
-NativeAdPanel::NativeAdPanel() { Operation("RequestNaiveWithBtn", [this] { RequestNaiveWithBtn(); }); }
+NativeAdPanel::NativeAdPanel() {
+    Operation("RequestNaiveWithBtn", [this] { RequestNaiveWithBtn(); });
+    Operation("ClickCallToAction", [this] { ClickCallToAction(); });
+}
 
 void NativeAdPanel::Awake() { IsLoaded = false; }
 
@@ -52,7 +55,10 @@ void NativeAdPanel::RequestNaiveWithBtn() {
 void NativeAdPanel::HandleOnNativeAdLoaded(const std::shared_ptr<NativeAd>& ad) {
     if (!ad) return;
     IsLoaded = true;
+    if (adNative) adNative->onAdClicked.Clear();  // the old ad's clicks are no longer this panel's
     adNative = ad;
+    Ref<NativeAdPanel> self(this);
+    ad->onAdClicked.Add([self] { if (self) self->HandleNativeAdClicked(); });
     DisplayAd(*ad);
 }
 
@@ -64,6 +70,14 @@ void NativeAdPanel::HandleNativeAdFailedToLoad(const AdError& error) {
     }
     if (adHeadline) adHeadline->set_text("Native ad failed to load: " + error.message);
 }
+
+void NativeAdPanel::ClickCallToAction() {
+    AdNetwork* network = AdsManagerWrapper::Network();
+    if (!network || !adNative || !adCallToAction) return;
+    network->ClickNative(adNative, adCallToAction->gameObject());
+}
+
+void NativeAdPanel::HandleNativeAdClicked() { AdsManagerWrapper::Log(gameObject()->name() + " Clicked"); }
 
 void NativeAdPanel::DisplayAd(NativeAd& ad) {
     // Without a main picture the body keeps the one it shows.

@@ -43,6 +43,9 @@ public:
     void HandleOnNativeAdLoaded(const std::shared_ptr<NativeAd>& ad);
     void HandleNativeAdFailedToLoad(const AdError& error);
     void DisplayAd(NativeAd& ad);
+    // The call-to-action's button: a click on the shown ad, through the network.
+    void ClickCallToAction();
+    void HandleNativeAdClicked();
 
 private:
     std::shared_ptr<NativeAdLoader> loader_;

@@ -12,7 +12,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/ads/AdNetwork.h"
 #include "platform/services/ads/NativeAd.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/UI.h"
 #include "platform/ui/Text.h"
 
 using namespace fh;
@@ -110,6 +112,34 @@ TEST_F(NativeFixture, ANativeAdWithoutPicturesKeepsTheBodyAndSetsTheRest) {
     panel->gameObject()->SetActive(false);
     EXPECT_FALSE(panel->IsLoaded);
     EXPECT_EQ(Requests(AdFormat::Native), before + 1);
+}
+
+TEST_F(NativeFixture, TheCallToActionsButtonClicksTheShownAdOnceNextFrameAndAStaleAdNoMore) {
+    NativeAdPanel* panel = MakePanel({"test/native"});
+    panel->adCallToAction->gameObject()->AddComponent<Button>()->Bind(panel, "ClickCallToAction");
+    auto clicks = [&] {
+        int n = 0;
+        for (const auto& line : LogLines()) n += line.find("AdsManagerNativeAd Clicked") != std::string::npos;
+        return n;
+    };
+    panel->gameObject()->SetActive(true);
+    panel->ClickCallToAction();  // nothing loaded yet
+    Advance(1);
+    ASSERT_TRUE(panel->IsLoaded);
+    EXPECT_EQ(clicks(), 0);
+    EXPECT_FALSE(network().ClickNative(panel->adNative, Create("Stranger")));  // not one of the ad's objects
+    ASSERT_TRUE(UI::Press("Cta"));
+    EXPECT_EQ(clicks(), 0) << "the click is heard at the start of a later frame";
+    Step(2);
+    EXPECT_EQ(clicks(), 1);
+
+    std::shared_ptr<NativeAd> old = panel->adNative;
+    panel->RequestNaiveWithBtn();
+    Advance(1);
+    ASSERT_NE(panel->adNative, old);
+    EXPECT_TRUE(network().ClickNative(old, panel->adCallToAction->gameObject()));
+    Step(2);
+    EXPECT_EQ(clicks(), 1) << "the replaced ad is no longer this panel's";
 }
 
 TEST_F(NativeFixture, ThreeFailingIdsShowTheErrorAndTheNextRequestUsesTheLast) {

@@ -73,6 +73,7 @@ GameObject* AddNativePanel(GameObject* canvas, const AdSlot& slot) {
     native->BodyImage = Picture(panel, "BodyImage", ui::Centre({0, 30}, {320, 160}));
     native->adAdvertiser = ui::AddText(panel, "Advertiser", "", ui::Centre({0, -80}, {320, 40}), ui::kSmall);
     native->adCallToAction = ui::AddText(panel, "CallToAction", "", ui::Centre({0, -150}, {300, 60}), ui::kBody);
+    native->adCallToAction->gameObject()->AddComponent<Button>()->Bind(native, "ClickCallToAction");
     return panel;
 }
 

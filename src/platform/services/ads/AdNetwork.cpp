@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/services/ads/BannerView.h"
+#include "platform/services/ads/NativeAd.h"
 #include "platform/services/prefs/PlayerPrefs.h"
 
 namespace fh {
@@ -117,6 +119,15 @@ bool AdNetwork::ClickBanner(std::uint64_t shownId) {
         return true;
     }
     return false;
+}
+
+bool AdNetwork::ClickNative(const std::shared_ptr<NativeAd>& ad, const GameObject* object) {
+    if (!ad || !ad->IsRegistered(object)) return false;
+    TraceCall("native {} clicked: {}", Quoted(ad->adUnitId()), object->name());
+    posted_.push_back([weak = std::weak_ptr<NativeAd>(ad)] {
+        if (auto self = weak.lock()) self->onAdClicked.Invoke();
+    });
+    return true;
 }
 
 void AdNetwork::SetViewerPolicy(ViewerPolicy policy) {

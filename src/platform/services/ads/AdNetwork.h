@@ -20,6 +20,8 @@ namespace fh {
 
 class BannerView;
 class Engine;
+class GameObject;
+class NativeAd;
 
 // A local stand-in for a mobile ad SDK. Loads complete after a latency measured in
 // engine unscaled time, with the outcome configured for the ad unit; every request
@@ -67,6 +69,9 @@ public:
     // The user clicked the visible banner `shownId`; its clicked event comes next frame.
     // False when no such banner is on screen.
     bool ClickBanner(std::uint64_t shownId);
+    // The user clicked `object` of a native ad's panel; only an object registered with
+    // the ad counts. Its clicked event comes next frame.
+    bool ClickNative(const std::shared_ptr<NativeAd>& ad, const GameObject* object);
     void SetViewerPolicy(ViewerPolicy policy);
     const ViewerPolicy& viewerPolicy() const { return viewer_; }
     void SetScreenSize(int width, int height);

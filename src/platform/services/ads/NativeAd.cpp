@@ -56,6 +56,14 @@ std::vector<GameObject*> NativeAd::registered(NativeAsset asset) const {
     return out;
 }
 
+bool NativeAd::IsRegistered(const GameObject* object) const {
+    if (!object) return false;
+    for (const auto& [asset, refs] : registered_)
+        for (const auto& ref : refs)
+            if (ref.get() == object) return true;
+    return false;
+}
+
 bool NativeAd::Register(NativeAsset asset, GameObject* object) {
     if (!object) return false;
     registered_[asset].emplace_back(object);

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/services/ads/AdEvent.h"
 #include "platform/services/ads/AdNetworkConfig.h"
 #include "platform/services/ads/AdPicture.h"
 
@@ -18,6 +19,8 @@ enum class NativeAsset { Image, Icon, AdChoicesLogo, Headline, CallToAction, Adv
 class NativeAd {
 public:
     NativeAd(std::string adUnitId, const AdOutcome& content);
+
+    AdEvent<> onAdClicked;  // the player clicked one of its registered objects (AdNetwork::ClickNative)
 
     const std::string& adUnitId() const { return adUnitId_; }
     const std::vector<AdPicture>& images() const { return images_; }  // may be empty
@@ -37,6 +40,7 @@ public:
 
     // The registered objects still alive, in registration order.
     std::vector<GameObject*> registered(NativeAsset asset) const;
+    bool IsRegistered(const GameObject* object) const;
 
 private:
     bool Register(NativeAsset asset, GameObject* object);
