@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "render/gl/Gl.h"
 #include "render/gl/MeshCache.h"
+#include "render/gl/AdPictureTextures.h"
 #include "render/gl/RenderTargets.h"
 #include "render/gl/SceneRenderer.h"
 #include "render/gl/UiRenderer.h"
@@ -36,7 +37,10 @@ bool TargetsWindow(const Camera& c) { return c.targetTexture().empty(); }
 }  // namespace
 
 FrontEnd::FrontEnd() {
-    textureLookup_ = [this](std::string_view name) -> uint32_t { return targets_ ? targets_->Texture(name) : 0; };
+    textureLookup_ = [this](std::string_view name) -> uint32_t {
+        if (adPictures_ && name.starts_with(gl::AdPictureTextures::kPrefix)) return adPictures_->Texture(name);
+        return targets_ ? targets_->Texture(name) : 0;
+    };
     overlayText_.reserve(160);
 }
 
@@ -52,6 +56,7 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, WindowFa
     if (!window_.Open(options.window, error, failure)) return false;
     meshes_ = std::make_unique<gl::MeshCache>();
     targets_ = std::make_unique<gl::RenderTargets>();
+    adPictures_ = std::make_unique<gl::AdPictureTextures>();
     scene_ = std::make_unique<gl::SceneRenderer>();
     uiRenderer_ = std::make_unique<gl::UiRenderer>();
     if (!scene_->Init(options.shadows, error) || !uiRenderer_->Init(error)) {
@@ -71,6 +76,7 @@ void FrontEnd::Close() {
     uiRenderer_.reset();
     scene_.reset();
     targets_.reset();
+    adPictures_.reset();
     meshes_.reset();
     window_.Close();
 }

@@ -27,6 +27,7 @@ namespace fh::render {
 
 namespace gl {
 class MeshCache;
+class AdPictureTextures;
 class RenderTargets;
 class SceneRenderer;
 class UiRenderer;
@@ -96,6 +97,7 @@ private:
     FontLibrary fonts_;
     std::unique_ptr<gl::MeshCache> meshes_;
     std::unique_ptr<gl::RenderTargets> targets_;
+    std::unique_ptr<gl::AdPictureTextures> adPictures_;
     std::unique_ptr<gl::SceneRenderer> scene_;
     std::unique_ptr<gl::UiRenderer> uiRenderer_;
     SceneWalk walk_;

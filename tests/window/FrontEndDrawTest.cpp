@@ -5,6 +5,7 @@
 #include "platform/core/Mesh.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/services/ads/AdPicture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -63,6 +64,29 @@ TEST_F(FrontEndDraw, ARenderTextureShowsWhereItsRawImageIs) {
     Rect beside{rect->x + rect->width + 10, rect->y, 100, rect->height};
     EXPECT_EQ(test::PixelsNear(p, beside, {0, 0, 1, 1}, 2).matching, test::PixelsNear(p, beside, {0, 0, 1, 1}, 2).total);
     EXPECT_EQ(front.stats().cameras, 2);
+}
+
+TEST_F(FrontEndDraw, ANativeAdPictureShowsAsTheNetworkDrawsIt) {
+    Create("View")->AddComponent<Camera>()->set_backgroundColor({0, 0, 1, 1});
+    GameObject* canvas = Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* icon = Create("Icon", canvas->transform());
+    auto* rt = icon->AddComponent<RectTransform>();
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({0, 0});
+    rt->set_pivot({0, 0});
+    rt->set_sizeDelta({200, 200});
+    icon->AddComponent<RawImage>()->set_texture("ad:icon");
+    render::Picture p = Frame();
+    auto rect = UiLayout::ScreenRect(*icon);
+    ASSERT_TRUE(rect);
+    const AdPicture drawn = AdPicture::Generate("icon", 64, 64, "icon");
+    const std::size_t middle = (32 * 64 + 32) * 4;
+    const Color fill{drawn.rgba[middle] / 255.0f, drawn.rgba[middle + 1] / 255.0f, drawn.rgba[middle + 2] / 255.0f, 1};
+    const Rect inside{rect->x + rect->width * 0.25f, rect->y + rect->height * 0.25f, rect->width * 0.5f, rect->height * 0.5f};
+    auto near = test::PixelsNear(p, inside, fill, 3);
+    EXPECT_EQ(near.matching, near.total);
+    EXPECT_GT(near.total, 0);
 }
 
 TEST_F(FrontEndDraw, AMeshIsUploadedOnceForAllItsRenderersAndFreedWhenItDies) {
