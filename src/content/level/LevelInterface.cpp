@@ -90,6 +90,8 @@ void BuildHudItems(Assembly& a, GameObject* hud) {
     auto* gui = items->AddComponent<GameplayGUI>();
     const ui::Box under{{0, 1}, {0, 1}, {0, 1}, {kEdge, -148}, {364, 32}};
     gui->radiobutton = ui::AddElement(items, "radiobutton", under);
+    // A dark strip behind the station's name: the label sits over the fields and the sky.
+    gui->radiobutton->AddComponent<Image>()->set_color(ui::kPanel);
     gui->channell =
         ui::AddText(gui->radiobutton.get(), "channell", "Farm FM", Fill(), {20, ui::kGold, TextAnchor::MiddleLeft})
             ->gameObject();
