@@ -20,12 +20,12 @@ constexpr int kPreferredRate = 48000;
 constexpr int kBufferFrames = 512;
 
 int DefaultDeviceRate() {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     char* name = nullptr;
     // Not every driver can tell (ALSA and the dummy driver cannot).
-    if (SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0) return kPreferredRate;
+    if (SDL_GetDefaultAudioInfo(&name, &format, 0) != 0) return kPreferredRate;
     SDL_free(name);
-    return spec.freq > 0 ? spec.freq : kPreferredRate;
+    return format.freq > 0 ? format.freq : kPreferredRate;
 }
 }  // namespace
 
