@@ -64,6 +64,15 @@ AdNetwork* AdsManagerWrapper::Network() { return Engine::Get().GetService<AdNetw
 
 bool AdsManagerWrapper::StoredConsent() { return PlayerPrefs::GetInt("userConsent", 0) != 0; }
 
+bool AdsManagerWrapper::NextAdUnit(int& index, size_t idCount) {
+    if (index < static_cast<int>(idCount) - 1) {
+        ++index;
+        return true;
+    }
+    index = 0;
+    return false;
+}
+
 AdRequest AdsManagerWrapper::Request(std::string_view slot) {
     AdRequest request;
     request.userConsent = PlayerPrefs::GetInt("userConsent", 0);

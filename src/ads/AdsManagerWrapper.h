@@ -87,6 +87,9 @@ public:
     // Every request carries the stored consent answer; without consent it asks for
     // non-personalised ads, and the trace says so.
     static AdRequest Request(std::string_view slot);
+    // After a failed load: steps `index` to the next id of a slot's list and answers
+    // true, or, with the list spent, puts it back to the first id and answers false.
+    static bool NextAdUnit(int& index, size_t idCount);
     // Whether `ids[index]` exists; an empty list or a bad index gets an error line.
     static bool ValidIndex(const std::vector<std::string>& ids, int index, std::string_view slot);
     void ShowAdsBg(bool shown);

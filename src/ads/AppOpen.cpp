@@ -52,14 +52,12 @@ void AppOpen::LoadCallback(std::shared_ptr<AppOpenAd> ad, std::optional<AdError>
         AdView = std::move(ad);
         return;
     }
-    if (AdCount < static_cast<int>(AdUnitID.size()) - 1) {
-        ++AdCount;
+    if (AdsManagerWrapper::NextAdUnit(AdCount, AdUnitID.size())) {
         LoadAd();
         return;
     }
     AdsManagerWrapper::Log("App Open Failed to Load");
     AdLoading = false;
-    AdCount = 0;
 }
 
 void AppOpen::ShowAd() {

@@ -61,15 +61,13 @@ void BannerAd::AdLoaded() {
 }
 
 void BannerAd::AdFailedtoLoad(const AdError&) {
-    if (AdCount < static_cast<int>(AdUnitID.size()) - 1) {
-        ++AdCount;
+    if (AdsManagerWrapper::NextAdUnit(AdCount, AdUnitID.size())) {
         LoadAd();
         return;
     }
     if (AdView) AdView->onFailedToLoad.Clear();
     AdsManagerWrapper::Log(gameObject()->name() + " Failed to Load");
     AdLoading = false;
-    AdCount = 0;
 }
 
 void BannerAd::HideAd() {

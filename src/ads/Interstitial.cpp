@@ -44,13 +44,11 @@ void Interstitial::ShowAd() {
 void Interstitial::AdLoaded() { AdsManagerWrapper::Log("Inter Loaded with ID Number" + std::to_string(AdCount)); }
 
 void Interstitial::AdFailedtoLoad(const AdError&) {
-    if (AdCount < static_cast<int>(AdUnitID.size()) - 1) {
-        ++AdCount;
+    if (AdsManagerWrapper::NextAdUnit(AdCount, AdUnitID.size())) {
         LoadAd();
         return;
     }
     AdsManagerWrapper::Log("Inter Failed to Load");
-    AdCount = 0;
     AdLoading = false;
 }
 

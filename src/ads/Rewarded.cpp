@@ -54,13 +54,11 @@ void Rewarded::ShowAd(std::function<void()> _Reward) {
 void Rewarded::AdLoaded() { AdsManagerWrapper::Log("Rewarded Loaded with ID Number" + std::to_string(AdCount)); }
 
 void Rewarded::AdFailedtoLoad(const AdError&) {
-    if (AdCount < static_cast<int>(AdUnitID.size()) - 1) {
-        ++AdCount;
+    if (AdsManagerWrapper::NextAdUnit(AdCount, AdUnitID.size())) {
         LoadAd();
         return;
     }
     AdsManagerWrapper::Log("Rewarded Failed to Load");
-    AdCount = 0;
     AdLoading = false;
 }
 

@@ -29,14 +29,12 @@ void RewardedInterstitial::adLoadCallback(std::shared_ptr<RewardedInterstitialAd
         AdView = std::move(ad);
         return;
     }
-    if (AdCount < static_cast<int>(AdUnitID.size()) - 1) {
-        ++AdCount;
+    if (AdsManagerWrapper::NextAdUnit(AdCount, AdUnitID.size())) {
         LoadAd();
         return;
     }
     AdsManagerWrapper::Log("RewardInterStitial Failed to Load");
     AdLoading = false;
-    AdCount = 0;
 }
 
 bool RewardedInterstitial::IsAdAvailable() {
