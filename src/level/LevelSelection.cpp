@@ -38,7 +38,7 @@ ILevelSelection* Last() {
 }
 
 int currentlevel() {
-    if (ILevelSelection* s = Last()) return s->currentlevel();
+    if (ILevelSelection* s = Last()) return s->chosenLevel();
     int level = Current().get().ownLevel;
     Trace::Emit("level", "currentlevel: no menu controller, the level scene's own level " + std::to_string(level));
     return level;
@@ -46,7 +46,7 @@ int currentlevel() {
 
 void set_currentlevel(int level) {
     if (ILevelSelection* s = Last()) {
-        s->set_currentlevel(level);
+        s->set_chosenLevel(level);
         return;
     }
     Current().get().ownLevel = level;

@@ -9,8 +9,8 @@ class Object;
 class ILevelSelection {
 public:
     virtual ~ILevelSelection() = default;
-    virtual int currentlevel() const = 0;
-    virtual void set_currentlevel(int level) = 0;
+    virtual int chosenLevel() const = 0;
+    virtual void set_chosenLevel(int level) = 0;
 };
 
 // The last menu controller created. Its level number stays readable and writable

@@ -41,8 +41,8 @@ namespace fh::test {
 // service will: they record what reaches them.
 struct FakeMenu : Behaviour, ILevelSelection {
     int level = 0;
-    int currentlevel() const override { return level; }
-    void set_currentlevel(int l) override { level = l; }
+    int chosenLevel() const override { return level; }
+    void set_chosenLevel(int l) override { level = l; }
     void Awake() override { LevelSelection::Register(*this, *this); }
 };
 
