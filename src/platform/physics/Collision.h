@@ -22,6 +22,9 @@ struct Collision {
     // before the step resolved the touch (a ball landing on the ground sees +y).
     Vector3 relativeVelocity;
     std::vector<ContactPoint> contacts;
+    // What the step's solver pushed this side by to keep the two apart (newton
+    // seconds, the sum over the contacts): how hard a hit was, whatever the masses.
+    Vector3 impulse;
 
     int contactCount() const { return static_cast<int>(contacts.size()); }
     // A default point (and an error line) for an index outside 0..contactCount-1.

@@ -521,6 +521,8 @@ void PhysicsWorld::CollectContacts() {
             ContactPoint cp;
             cp.point = at;
             cp.separation = p.getDistance();
+            // The solver's figure for this step: the manifold keeps it until the next one.
+            cp.impulse = p.getAppliedImpulse();
             cp.normal = swapped ? -normal : normal;
             cp.thisCollider = swapped ? c1 : c0;
             cp.otherCollider = swapped ? c0 : c1;
@@ -550,10 +552,14 @@ void PhysicsWorld::FillCollision(const ContactTracker::Event& e, bool sideA) {
     collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
     const ContactPoint* contacts = tracker_.Contacts(e);
     collision.contacts.assign(contacts, contacts + e.contactCount);
-    if (sideA) return;
+    collision.impulse = Vector3{};
     for (ContactPoint& cp : collision.contacts) {
-        cp.normal = -cp.normal;
-        std::swap(cp.thisCollider, cp.otherCollider);
+        if (!sideA) {
+            cp.normal = -cp.normal;
+            std::swap(cp.thisCollider, cp.otherCollider);
+        }
+        // The normal points toward this side, the way the solver pushed it.
+        collision.impulse += cp.normal * cp.impulse;
     }
 }
 

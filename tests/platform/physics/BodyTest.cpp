@@ -44,6 +44,33 @@ TEST_F(PhysicsTest, ADynamicBodyFallsAndLandsOnABox) {
     EXPECT_LT(seen.GetContact(0).normal.y, -0.9f);
 }
 
+// Keeps the impulse of every collision callback its object hears.
+struct ImpulseLog final : Component {
+    std::vector<Vector3> enters, stays;
+    void OnCollisionEnter(Collision& c) override { enters.push_back(c.impulse); }
+    void OnCollisionStay(Collision& c) override { stays.push_back(c.impulse); }
+};
+
+TEST_F(PhysicsTest, TheCollisionCarriesTheSolversImpulseSeenFromEachSide) {
+    constexpr float kMass = 10;
+    Wall("Table", Vector3(0, -0.5f, 0), Vector3(4, 1, 4));
+    Rigidbody* crate = Crate("Crate", Vector3(0, 0.55f, 0), kMass);
+    crate->set_velocity({0, -10, 0});
+    auto* mine = crate->gameObject()->AddComponent<ImpulseLog>();
+    auto* table = GameObject::Find("Table")->AddComponent<ImpulseLog>();
+    for (int i = 0; i < 5 && mine->enters.empty(); ++i) Steps(1);
+    ASSERT_EQ(mine->enters.size(), 1u);
+    ASSERT_EQ(table->enters.size(), 1u);
+    // The hit stops the crate: about its momentum, pushed up; the table the other way.
+    EXPECT_NEAR(mine->enters[0].y, kMass * 10.0f, kMass * 10.0f * 0.25f);
+    EXPECT_NEAR(mine->enters[0].x, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(table->enters[0].y, -mine->enters[0].y);
+    // At rest the table holds up the crate's weight, step by step.
+    Steps(60);
+    ASSERT_FALSE(mine->stays.empty());
+    EXPECT_NEAR(mine->stays.back().y, kMass * 9.81f * kStep, kMass * 9.81f * kStep * 0.1f);
+}
+
 TEST_F(PhysicsTest, CollisionExitWhenABodyIsLiftedOff) {
     Ground();
     Rigidbody* crate = Crate("Crate", Vector3(0, 0.5f, 0));
