@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace fh {
+
+class LifeSpawner;
+
+// Marks a spawned copy with the spawner it belongs to, so its health can
+// report its loss there.
+class LifeParent : public Component {
+public:
+    Ref<Transform> MyParent;  // the spawner's position holder
+
+    // The spawner on MyParent's object, or null.
+    LifeSpawner* Spawner() const;
+};
+
+}  // namespace fh

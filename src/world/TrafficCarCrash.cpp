@@ -1,0 +1,34 @@
+#include "world/TrafficCarCrash.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "world/TrafficCarHealth.h"
+
+namespace fh {
+
+namespace {
+bool FromPlayer(const Collision& c) {
+    if (c.gameObject && c.gameObject->CompareTag("Player")) return true;
+    return c.rigidbody && c.rigidbody->CompareTag("Player");
+}
+}  // namespace
+
+int TrafficCarCrash::DamageOf(float impulse) const {
+    if (!(impulse >= MinimumImpulse) || !(ImpulsePerDamage > 0)) return 0;
+    const float points = std::floor(impulse / ImpulsePerDamage);
+    if (!(points < static_cast<float>(std::numeric_limits<int>::max()))) return std::numeric_limits<int>::max();
+    return static_cast<int>(points);
+}
+
+void TrafficCarCrash::OnCollisionEnter(Collision& collision) {
+    if (!FromPlayer(collision)) return;
+    const int damage = DamageOf(collision.impulse.magnitude());
+    if (damage <= 0) return;
+    if (TrafficCarHealth* health = GetComponent<TrafficCarHealth>()) health->DealDamage(damage);
+}
+
+}  // namespace fh
