@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 namespace fh {
 
@@ -17,6 +18,7 @@ void WayPointNavigator::Awake() {
 void WayPointNavigator::Start() {
     if (!CurrentWayPoint) {
         Debug::LogError("WayPointNavigator on " + HierarchyPath() + ": no current lane point, so it stays where it is");
+        SendDriverTo(transform()->position());
         return;
     }
     UpdateDirection();
