@@ -215,6 +215,67 @@ TEST_F(TrafficTest, TheFirstFourWheelsTurnAboutTheirOwnXWhileTheWheelsHavePower)
     EXPECT_LT(Quaternion::Angle(car.wheels->Wheels[0]->localRotation(), expected), 0.01f);
 }
 
+TEST_F(TrafficTest, ALanePointIsOccupiedWhileACarOrThePlayerStandsInItsVolume) {
+    auto lane = Lane({{0, 0, 0}}, false);
+    AddBox(lane[0]->gameObject(), {4, 2, 4}, true);
+    struct Case {
+        const char* tag;
+        bool occupies;
+    };
+    for (Case c : {Case{"TrafficCar", true}, Case{"Player", true}, Case{"Animal", false}}) {
+        GameObject* visitor = At(c.tag, {30, 0.5f, 0});
+        visitor->set_tag(c.tag);
+        AddBox(visitor, {1, 1, 1});
+        Body(visitor, 1, true);
+        Steps(2);
+        visitor->transform()->set_position({0, 0.5f, 0});
+        Steps(2);
+        EXPECT_EQ(lane[0]->isOccupied, c.occupies) << c.tag;
+        visitor->transform()->set_position({30, 0.5f, 0});
+        Steps(2);
+        EXPECT_FALSE(lane[0]->isOccupied) << c.tag;
+        Object::Destroy(visitor);
+    }
+}
+
+// A walker that has always just arrived, and remembers where it was sent.
+struct TestWalker final : Component, ILaneWalker {
+    std::vector<Vector3> sentTo;
+    bool ReachedDestination() const override { return true; }
+    void SetDestination(Vector3 point) override { sentTo.push_back(point); }
+};
+
+TEST_F(TrafficTest, InWalkerModeTheSceneDecidesTheBranchAndTheWalkerIsSentOn) {
+    auto lane = Lane({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, false);
+    auto side = Lane({{10, 0, 0}, {10, 0, 10}}, false);
+    lane[0]->Branches = {side[0], lane[2]};
+    lane[0]->BranchRatio = 1;  // not read in walker mode
+    GameObject* go = Instantiate(Prefab("Walker", [&](GameObject& w) {
+        auto* navigator = w.AddComponent<WayPointNavigator>();
+        navigator->HumanNavigator = true;
+        navigator->HumanAIAgent = w.AddComponent<TestWalker>();
+        navigator->CurrentWayPoint = lane[0];
+    }));
+    auto* navigator = go->GetComponent<WayPointNavigator>();
+    auto* walker = go->GetComponent<TestWalker>();
+    Step();
+    // Sent to its first point at start, then on along the lane, never into the branch.
+    ASSERT_GE(walker->sentTo.size(), 2u);
+    EXPECT_EQ(walker->sentTo[0], Vector3(0, 0, 0));
+    EXPECT_EQ(walker->sentTo[1], Vector3(0, 0, 10));
+    navigator->CurrentWayPoint = lane[0];
+    navigator->ShouldBranch = true;
+    Step();
+    // Into the first branch and one step along it; the flag stays for the scene to clear.
+    EXPECT_EQ(navigator->CurrentWayPoint.get(), side[1]);
+    EXPECT_EQ(walker->sentTo.back(), Vector3(10, 0, 10));
+    EXPECT_TRUE(navigator->ShouldBranch);
+    const size_t sent = walker->sentTo.size();
+    navigator->UpdateDirection();
+    ASSERT_EQ(walker->sentTo.size(), sent + 1);
+    EXPECT_EQ(walker->sentTo.back(), Vector3(10, 0, 10));
+}
+
 TEST_F(TrafficTest, BrokenLanesAndCarsAreNamedInAnErrorAndNothingCrashes) {
     // A lone point: the car reaches it and stays, with one error naming car and point.
     auto lone = Lane({{0, 0, 10}}, false);
