@@ -26,8 +26,26 @@ int TrafficCarCrash::DamageOf(float impulse) const {
 
 void TrafficCarCrash::OnCollisionEnter(Collision& collision) {
     if (!FromPlayer(collision)) return;
-    const int damage = DamageOf(collision.impulse.magnitude());
+    touch_ = 0;
+    dealt_ = 0;
+    Add(collision);
+}
+
+void TrafficCarCrash::OnCollisionStay(Collision& collision) {
+    if (FromPlayer(collision)) Add(collision);
+}
+
+void TrafficCarCrash::OnCollisionExit(Collision& collision) {
+    if (!FromPlayer(collision)) return;
+    touch_ = 0;
+    dealt_ = 0;
+}
+
+void TrafficCarCrash::Add(const Collision& collision) {
+    touch_ += collision.impulse.magnitude();
+    const int damage = DamageOf(touch_) - dealt_;
     if (damage <= 0) return;
+    dealt_ += damage;
     if (TrafficCarHealth* health = GetComponent<TrafficCarHealth>()) health->DealDamage(damage);
 }
 

@@ -224,6 +224,26 @@ TEST_F(CarHealthTest, ThePlayersHitDamagesTheCarByItsImpulseAndOtherHitsDoNot) {
     AddBox(other, {2, 2, 4});
     Body(other, 1500);
     EXPECT_EQ(Ram(other, 6), 0) << "not the player";
+    // A vehicle that keeps pushing wears the held car down: 10 kN against
+    // 1000 N s a point is ten points a second. (Weightless, so no friction takes a share.)
+    struct Push final : Component {
+        void FixedUpdate() override { GetComponent<Rigidbody>()->AddForce({0, 0, 10000}); }
+    };
+    car.health->ResetCar();
+    car.controller->KillPower();
+    car.root->transform()->SetPositionAndRotation(at, Quaternion::identity());
+    auto* truck = player->GetComponent<Rigidbody>();
+    truck->set_useGravity(false);
+    player->transform()->SetPositionAndRotation(at + Vector3(0, 1.01f, -3.55f), Quaternion::identity());
+    truck->set_velocity({});
+    StepPhysics(2);
+    player->AddComponent<Push>();
+    StepPhysics(10);  // closes the gap and leans on the car
+    const int before = car.health->Health;
+    StepPhysics(25);
+    EXPECT_NEAR(before - car.health->Health, 5, 1);
+    StepPhysics(75);
+    EXPECT_TRUE(car.health->IsDead);
     EXPECT_EQ(crash->DamageOf(1999.9f), 0);
     EXPECT_EQ(crash->DamageOf(2000), 2);
     EXPECT_EQ(crash->DamageOf(1e30f), INT_MAX);
