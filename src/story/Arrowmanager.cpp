@@ -13,10 +13,10 @@ namespace fh {
 namespace {
 using A = Arrowmanager;
 const std::array<A::Direction, A::kArrowCount> kDirections{{
-    {&A::IsLeft, 0, "Turn Left"},
-    {&A::IsRight, 1, "Turn Right"},
-    {&A::Isstraight, 2, "Move Straight"},
-    {&A::Iswrongtrurn, 3, "Wrong Way"},
+    {"IsLeft", &A::IsLeft, 0, "Turn Left"},
+    {"IsRight", &A::IsRight, 1, "Turn Right"},
+    {"Isstraight", &A::Isstraight, 2, "Move Straight"},
+    {"Iswrongtrurn", &A::Iswrongtrurn, 3, "Wrong Way"},
 }};
 }  // namespace
 

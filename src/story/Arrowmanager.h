@@ -31,6 +31,7 @@ public:
     bool isonece = false;                // scene data only
 
     struct Direction {
+        std::string_view name;  // the flag's
         bool Arrowmanager::*flag;
         int index;
         std::string_view text;

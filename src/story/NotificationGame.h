@@ -37,6 +37,7 @@ public:
 
     // One notice: the flag that chooses it, its picture index and its text.
     struct Notice {
+        std::string_view name;  // the flag's
         bool NotificationGame::*flag;
         int picture;
         std::string_view text;

@@ -60,7 +60,9 @@ TEST_F(NotificationGameTest, TheFirstFlagInTestOrderChoosesTheNotice) {
         EnterWith(truck, n);
         EXPECT_TRUE(shown->activeSelf());
         EXPECT_EQ(picture->enabled(), c.picture >= 0);
-        if (c.picture >= 0) EXPECT_EQ(picture->sprite().name, "notice" + std::to_string(c.picture));
+        if (c.picture >= 0) {
+            EXPECT_EQ(picture->sprite().name, "notice" + std::to_string(c.picture));
+        }
         EXPECT_EQ(text->text(), c.text);
         // Gone 3 s after the player has left, with or without a notice.
         Leave(cow);

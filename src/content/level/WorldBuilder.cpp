@@ -47,6 +47,7 @@ bool WorldBuilder::Build(std::string_view tableText, std::string_view tableName,
     Instantiate(*scene, *layout_);
     SetUpNavigation(*scene, *layout_);
     for (const auto& [name, anchor] : layout_->anchors) out.Add(name, anchor);
+    out.SetRoads(layout_->roads);
     return true;
 }
 
