@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,8 +104,10 @@ TEST_F(RoadRulesContentTest, EveryCityJunctionHasALightAndEveryZoneItsFullArrays
         ASSERT_EQ(a->spritesarrows.size(), 4u);
         for (const AudioClipPtr& clip : a->soundsarrows) {
             ASSERT_NE(clip, nullptr);
-            EXPECT_TRUE(clip->hasSamples());
             EXPECT_GT(clip->length(), 0.5);
+            float peak = 0;
+            for (int64_t i = 0; i < clip->sampleCount(); ++i) peak = std::max(peak, std::abs(clip->Sample(i)));
+            EXPECT_GT(peak, 0.3f) << clip->name() << " is heard";
         }
     }
 }

@@ -106,9 +106,10 @@ public:
     }
 
 private:
+    // A place under its kind's group ("TrafficLights", "Barriers", ...), made on first use.
     GameObject* Site(const char* group, std::string name, const Spot& s) {
-        GameObject* parent = group_->transform()->Find(group) ? group_->transform()->Find(group)->gameObject()
-                                                              : a_.Obj(group, group_);
+        Transform* found = group_->transform()->Find(group);
+        GameObject* parent = found ? found->gameObject() : a_.Obj(group, group_);
         GameObject* go = a_.Obj(std::move(name), parent);
         go->transform()->SetPositionAndRotation(s.at, Quaternion::Euler(0, s.yaw, 0));
         return go;

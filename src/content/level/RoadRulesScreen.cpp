@@ -1,7 +1,8 @@
 // The road rules' parts of the level's screen: the road notice in the free band
 // down the left side between the HUD's toggles and the steering stick, the turn
 // arrow at the top in the middle under the quest's instruction, and the barrier's
-// count in the same place (an arrow is never shown at a barrier). Like the HUD
+// count at the bottom right, where the pedals are while it does not hold the
+// player (they are hidden with the other controls while it does). Like the HUD
 // they move down under a banner along the top, and they let the pointer through. Each notice and arrow picture is drawn from
 // parts, the one named like the picture the components set (SpriteChoice).
 #include <array>
@@ -136,8 +137,8 @@ void BuildArrow(Assembly& a, GameObject* screen, RoadPanels& out) {
 }
 
 void BuildBarrierCount(GameObject* screen, RoadPanels& out) {
-    GameObject* held = ui::AddToast(screen, "continuebuttonAA", At({0.5f, 1}, {0, -kArrowTop}, {420, 170}));
-    ui::AddText(held, "Title", "Animals crossing - wait", At({0.5f, 1}, {0, -10}, {400, 44}), ui::kBody);
+    GameObject* held = ui::AddToast(screen, "continuebuttonAA", At({1, 0}, {-kEdge, 40}, {340, 170}));
+    ui::AddText(held, "Title", "Animals crossing - wait", At({0.5f, 1}, {0, -10}, {320, 44}), ui::kBody);
     out.countdown = ui::AddText(held, "isnumber", "", At({0.5f, 0}, {0, 8}, {200, 100}), ui::kCount);
     out.held = held;
 }

@@ -3,6 +3,7 @@
 // consonants) or a hiss or a click of noise, glided into the next.
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,7 +58,7 @@ Sound SoundOf(char c) {
 struct Resonator {
     double y1 = 0, y2 = 0;
     double Step(double x, double hz, double width) {
-        const double r = std::exp(-M_PI * width / kRate);
+        const double r = std::exp(-0.5 * synth::kTwoPi * width / kRate);
         const double y = (1 - r) * x + 2 * r * std::cos(synth::kTwoPi * hz / kRate) * y1 - r * r * y2;
         y2 = y1;
         y1 = y;
