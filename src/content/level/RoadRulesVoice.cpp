@@ -20,6 +20,7 @@ namespace {
 
 namespace synth = fh::content::sound::synth;
 constexpr int kRate = fh::content::sound::kSampleRate;
+constexpr size_t kRetune = 16;  // samples between tunings of the resonances
 
 enum class Kind { Vowel, Voiced, Hiss, Click, Pause };
 
@@ -55,11 +56,17 @@ Sound SoundOf(char c) {
 }
 
 // A two-pole resonance at `hz` with bandwidth `width`, driven one sample at a time.
+// Tuned now and then as it glides: the resonances move far slower than the samples.
 struct Resonator {
-    double y1 = 0, y2 = 0;
-    double Step(double x, double hz, double width) {
+    double a0 = 0, b1 = 0, b2 = 0, y1 = 0, y2 = 0;
+    void Tune(double hz, double width) {
         const double r = std::exp(-0.5 * synth::kTwoPi * width / kRate);
-        const double y = (1 - r) * x + 2 * r * std::cos(synth::kTwoPi * hz / kRate) * y1 - r * r * y2;
+        a0 = 1 - r;
+        b1 = 2 * r * std::cos(synth::kTwoPi * hz / kRate);
+        b2 = -r * r;
+    }
+    double Step(double x) {
+        const double y = a0 * x + b1 * y1 + b2 * y2;
         y2 = y1;
         y1 = y;
         return y;
@@ -106,12 +113,18 @@ std::vector<float> Speak(std::string_view phrase) {
             }
             const double target = s.kind == Kind::Pause ? 0.0 : s.loudness;
             level += (target - level) * (1.0 / (0.008 * kRate));
+            if (i % kRetune == 0) {
+                r1.Tune(f1, 90);
+                r2.Tune(f2, 110);
+                r3.Tune(f3, 160);
+                hiss.Tune(s.f2, 2000);
+            }
             double v = 0;
             if (s.kind == Kind::Vowel || s.kind == Kind::Voiced) {
-                v = r1.Step(buzz, f1, 90) + 0.6 * r2.Step(buzz, f2, 110) + 0.3 * r3.Step(buzz, f3, 160);
+                v = r1.Step(buzz) + 0.6 * r2.Step(buzz) + 0.3 * r3.Step(buzz);
             } else if (s.kind != Kind::Pause) {
                 double burst = s.kind == Kind::Click ? std::exp(-static_cast<double>(i) / (0.012 * kRate)) : 1.0;
-                v = 0.5 * burst * hiss.Step(noise.Next(), s.f2, 2000);
+                v = 0.5 * burst * hiss.Step(noise.Next());
             }
             out[at] = static_cast<float>(v * level);
         }
