@@ -509,7 +509,15 @@ void MainMenuController::animalassembler() {
         SetNumber(PriceDiamondsanimals, *d);
 }
 
+// An owned item is never paid for twice; its buy button is hidden anyway.
+bool MainMenuController::AlreadyOwned(const keys::NumberedIntKey& owned) {
+    if (owned.Get() <= 0) return false;
+    Trace::Emit("menu", owned.name() + " is owned already: nothing bought");
+    return true;
+}
+
 void MainMenuController::Purchase() {
+    if (AlreadyOwned(keys::Truck(truckindex))) return;
     const int* p = PriceAt(truckPrices, truckindex, *this, "MainMenuController.truckPrices");
     const int* d = PriceAt(DiamondsPrices, truckindex, *this, "MainMenuController.DiamondsPrices");
     if (!p || !d || !CanAfford(*p, *d)) return;
@@ -521,6 +529,7 @@ void MainMenuController::Purchase() {
 }
 
 void MainMenuController::Purchaseanimals() {
+    if (AlreadyOwned(keys::Animal(animalIndex))) return;
     const int* p = PriceAt(animalsPrices, animalIndex, *this, "MainMenuController.animalsPrices");
     const int* d = PriceAt(animalsdiamondsPrices, animalIndex, *this, "MainMenuController.animalsdiamondsPrices");
     if (!p || !d || !CanAfford(*p, *d)) return;

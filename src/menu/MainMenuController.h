@@ -11,6 +11,10 @@
 
 namespace fh {
 
+namespace keys {
+class NumberedIntKey;
+}
+
 // The menu scene's controller: switches the menu's windows, leaves the menu
 // through its loading screen, runs the truck and animal galleries of the shop and
 // the level list, opens the web pages and offers a video for coins. Almost every
@@ -173,6 +177,7 @@ private:
     void ShowInterstitialUnlessOverridden();
     void ShowLoader(int buildIndex);
     static bool CanAfford(int cash, int diamonds);
+    static bool AlreadyOwned(const keys::NumberedIntKey& owned);
     static void Pay(int cash, int diamonds);
     bool ClampToGallery(int& index, const Ref<GameObject>& gallery, const Ref<GameObject>& next,
                         const Ref<GameObject>& prev, std::string_view what);
