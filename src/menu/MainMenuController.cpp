@@ -162,8 +162,8 @@ MainMenuController::MainMenuController() {
     Operation("LoadStuntModeGamePlay", [this] { LoadStuntModeGamePlay(); });
     Operation("RestartScene", [this] { RestartScene(); });
     Operation("Dead", [this] { Dead(); });
+    // AddCasha is the video's reward only, so no button can be bound to it.
     Operation("OnClickRewardedVideo", [this] { OnClickRewardedVideo(); });
-    Operation("AddCasha", [this] { AddCasha(); });
     Operation("Rwardedvideo", [this] { Rwardedvideo(); });
     Operation("OpenPrivacyPolicyLink", [this] { OpenPrivacyPolicyLink(); });
     Operation("RateUs", [this] { RateUs(); });
@@ -184,9 +184,6 @@ MainMenuController::MainMenuController() {
     Operation("Nprevtruck", [this] { Nprevtruck(); });
     Operation("Nectanimals", [this] { Nectanimals(); });
     Operation("Prevanimals", [this] { Prevanimals(); });
-    Operation("truckcheck", [this] { truckcheck(); });
-    Operation("truckset", [this] { truckset(); });
-    Operation("isanimalin", [this] { isanimalin(); });
     // The argument is not used.
     Operation("modeselection", [this] { modeselection(0); });
     Operation("checkunlocklevel", [this] { checkunlocklevel(); });
