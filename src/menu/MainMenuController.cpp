@@ -411,7 +411,9 @@ void MainMenuController::Pay(int cash, int diamonds) {
     totalDiamonds() = Mathf::SaturatingAdd(totalDiamonds(), -diamonds);
 }
 
-bool MainMenuController::CanAfford(int cash, int diamonds) { return totalCash() >= cash && totalDiamonds() >= diamonds; }
+bool MainMenuController::CanAfford(int cash, int diamonds) {
+    return totalCash() >= cash && totalDiamonds() >= diamonds;
+}
 
 // ---- the shop
 
@@ -475,10 +477,11 @@ void MainMenuController::ShowTruckOffer() {
     keys::truckIndex.Set(truckindex);
     Place::Show(purchaseScnerio, true);
     Place::Show(equipButton, false);
-    if (const int* p = PriceAt(truckPrices, truckindex, *this, "MainMenuController.truckPrices")) SetNumber(PriceText, *p);
+    if (const int* p = PriceAt(truckPrices, truckindex, *this, "MainMenuController.truckPrices"))
+        SetNumber(PriceText, *p);
     if (const int* d = PriceAt(DiamondsPrices, truckindex, *this, "MainMenuController.DiamondsPrices"))
         SetNumber(PriceDiamonds, *d);
-    Place::Show(menu::ChildAt(Ref<GameObject>(menu::ChildAt(truckssa, truckindex)), kPriceOverlayChild), true);
+    Place::Show(menu::ChildAt(menu::ChildAt(truckssa, truckindex), kPriceOverlayChild), true);
 }
 
 void MainMenuController::truckAssemblera() {

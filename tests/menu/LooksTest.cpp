@@ -170,8 +170,9 @@ TEST_F(LevelLooks, AStoredLookPastItsMaterialsIsClamped) {
     Advance(1);
     EXPECT_EQ(Shown(visuals->TruckMeshes[0]), "truck0");
     EXPECT_EQ(Shown(visuals->HelicopterMainRotor[0]), "main5");
-    EXPECT_TRUE(Warned("stored CurrentHelicopter, as a look of VisualsManager.HelicopterMainRotorMaterials, 9 is "
-                       "outside 0..5; using 5"));
+    EXPECT_TRUE(
+        Warned("stored CurrentHelicopter, as a look of VisualsManager.HelicopterMainRotorMaterials, 9 is "
+               "outside 0..5; using 5"));
     EXPECT_TRUE(Warned("stored CurrentOpenWorldTruck, as a look of VisualsManager.TruckMaterials, -1 is outside"));
 }
 

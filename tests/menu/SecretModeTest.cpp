@@ -23,7 +23,8 @@ class SecretModeTest : public MenuFixture {
 protected:
     void LoadMenuWithSecretMode(float timeToUnlock, bool withTimer = true, bool modesShown = true) {
         LoadMenu({.extra = [=, this](Scene& s, MainMenuController&) {
-            if (withTimer) s.CreateGameObject("ModeTimer")->AddComponent<ModeUnlockTimer>()->TimeToUnlock = timeToUnlock;
+            if (withTimer)
+                s.CreateGameObject("ModeTimer")->AddComponent<ModeUnlockTimer>()->TimeToUnlock = timeToUnlock;
             label = s.CreateGameObject("TimeText");
             label->AddComponent<SecretModeTimer>()->TimeText = label->AddComponent<Text>();
             GameObject* modesObject = s.CreateGameObject("GameModes");
@@ -32,7 +33,8 @@ protected:
             button->set_interactable(false);
             modes->SecretModeButton = button;
             modes->SecretModeHeaderText = s.CreateGameObject("Header", modesObject->transform())->AddComponent<Text>();
-            for (int i = 0; i < 2; ++i) modes->LockedPanels.push_back(s.CreateGameObject("Lock", modesObject->transform()));
+            for (int i = 0; i < 2; ++i)
+                modes->LockedPanels.push_back(s.CreateGameObject("Lock", modesObject->transform()));
             modesObject->SetActive(modesShown);
         }});
     }
@@ -152,7 +154,8 @@ TEST_F(SecretModeTest, ALaunchCutShortCountsTheWholeTimeAgain) {
 }
 
 TEST_F(SecretModeTest, InAnotherSceneTheKeyIsWrittenWithoutAPrompt) {
-    LoadScene(scenes::kSplash, [](Scene& s) { s.CreateGameObject("ModeTimer")->AddComponent<ModeUnlockTimer>()->TimeToUnlock = 1; });
+    LoadScene(scenes::kSplash,
+              [](Scene& s) { s.CreateGameObject("ModeTimer")->AddComponent<ModeUnlockTimer>()->TimeToUnlock = 1; });
     Advance(1.1);
     EXPECT_EQ(keys::SecretModeUnlocked.Get(), 1);
     auto lines = TraceLines("menu");
@@ -195,9 +198,10 @@ TEST_P(LabelFormat, MinutesAndWholeSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LabelFormat,
-                         ::testing::Values(FormatCase{300, "05:00"}, FormatCase{307, "05:07"}, FormatCase{3700, "01:40"},
-                                           FormatCase{59.9996f, "01:00"}, FormatCase{59.9994f, "00:59"},
-                                           FormatCase{0.0004f, "00:00"}, FormatCase{0, "00:00"}, FormatCase{-3, "00:00"},
+                         ::testing::Values(FormatCase{300, "05:00"}, FormatCase{307, "05:07"},
+                                           FormatCase{3700, "01:40"}, FormatCase{59.9996f, "01:00"},
+                                           FormatCase{59.9994f, "00:59"}, FormatCase{0.0004f, "00:00"},
+                                           FormatCase{0, "00:00"}, FormatCase{-3, "00:00"},
                                            FormatCase{std::numeric_limits<float>::quiet_NaN(), "00:00"}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
