@@ -173,7 +173,7 @@ TEST_F(ShopTest, SmallCommands) {
     Press("nextanimalsa");
     EXPECT_EQ(height(1).y, MainMenuController::kRaisedAnimalButtonY);
     EXPECT_EQ(height(1).x, 10.0f);
-    Press("buttondown");
+    Do("ButtonsArgument(buttondown)");  // the form a button binds
     EXPECT_EQ(height(1).y, MainMenuController::kLoweredAnimalButtonY);
 
     ShowTruck(3);
