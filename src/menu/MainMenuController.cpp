@@ -566,16 +566,17 @@ void MainMenuController::truckset() {
 // The gallery opens on the animal whose index is the highest level reached.
 void MainMenuController::isanimalin() {
     AA = keys::lvl.Get();
-    const int marker = menu::ClampIndex(AA, static_cast<int>(levelsButtonmain.size()), *this,
-                                        "stored lvl, as a marker of MainMenuController.levelsButtonmain,");
-    if (marker >= 0) Place::Show(levelsButtonmain[static_cast<std::size_t>(marker)], true);
-    animalIndex = menu::ClampIndex(AA, menu::ChildCount(animals), *this, "stored lvl, as an animal of animals,");
-    if (animalIndex >= 0) {
+    // "lvl" runs past the markers once every level is done and past the animals long
+    // before: both are held to their last entry without a word (UnlockLevelButtons
+    // reports an "lvl" no play can reach).
+    const int markers = static_cast<int>(levelsButtonmain.size());
+    if (markers > 0) Place::Show(levelsButtonmain[static_cast<std::size_t>(std::clamp(AA, 0, markers - 1))], true);
+    const int count = menu::ChildCount(animals);
+    animalIndex = count > 0 ? std::clamp(AA, 0, count - 1) : 0;
+    if (count > 0) {
         Place::Show(menu::ChildAt(animals, animalIndex), true);
         Place::Show(menu::ChildAt(animalsPower, animalIndex), true);
         MoveAnimalButton(kRaisedAnimalButtonY);
-    } else {
-        animalIndex = 0;
     }
     startanimalcheck() = false;
 }
@@ -600,7 +601,7 @@ void MainMenuController::UnlockLevelButtons() {
     const int n = menu::ChildCount(btncontainer);
     if (lvl < 0)
         Debug::LogWarning(Where(*this) + ": stored lvl " + std::to_string(lvl) + " is below 0; no level is playable");
-    else if (lvl >= n)
+    else if (lvl > n)  // one past the last button: every level finished, a normal state
         Debug::LogWarning(Where(*this) + ": stored lvl " + std::to_string(lvl) + " is past the " + std::to_string(n) +
                           " level buttons; all of them are playable");
     for (int i = 0; i <= lvl && i < n; ++i)

@@ -55,8 +55,9 @@ TEST_P(WindowFlow, ShowsAndHidesItsWindows) {
     std::set<std::string> named;
     for (const Names* list : {&c.shown, &c.hidden, &c.shownLater, &c.hiddenLater})
         named.insert(list->begin(), list->end());
-    for (auto& [name, window] : windows)
+    for (auto& [name, window] : windows) {
         if (!named.count(name)) EXPECT_EQ(window->activeSelf(), before[name]) << name << " is not this operation's";
+    }
     const bool ad = c.interstitialAlways || (c.interstitial && !overridden);
     EXPECT_EQ(Interstitials() - adsBefore, ad ? 1 : 0);
 }
