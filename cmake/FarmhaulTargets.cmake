@@ -19,6 +19,19 @@ function(farmhaul_library name dir)
   endif()
 endfunction()
 
+# Test code itself is built lighter than the game in the optimised developer build:
+# the code under test is the game's libraries, built as usual, while the test
+# programs (GoogleTest's macros are heavy to optimise) only need line tables for a
+# readable backtrace. This takes about two fifths off their compile time.
+# Three warnings say nothing about test code: cases built with designated
+# initializers leave defaulted fields out on purpose, GoogleTest's assertions are
+# if-else macros (inside an unbraced if they read as a dangling else), and at -O1
+# the standard containers' inlined copies raise maybe-uninitialized false alarms.
+function(farmhaul_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1 -Wno-maybe-uninitialized>
+                         -Wno-missing-field-initializers -Wno-dangling-else)
+endfunction()
+
 # One GoogleTest program per test folder.
 function(farmhaul_tests name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -27,6 +40,7 @@ function(farmhaul_tests name dir)
     return()
   endif()
   add_executable(${name} ${sources})
+  farmhaul_test_code(${name})
   target_link_libraries(${name} PRIVATE farmhaul_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "FARMHAUL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
