@@ -34,8 +34,6 @@ public:
     // The countdown, then the release.
     Sequence numbers();
 
-    bool holding() const { return holding_; }
-
 private:
     void SetArm(bool down);
     void ShowCrossing(bool crossing);
