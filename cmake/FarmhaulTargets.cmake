@@ -23,8 +23,13 @@ endfunction()
 # the code under test is the game's libraries, built as usual, while the test
 # programs (GoogleTest's macros are heavy to optimise) only need line tables for a
 # readable backtrace. This takes about two fifths off their compile time.
+# Three warnings say nothing about test code: cases built with designated
+# initializers leave defaulted fields out on purpose, GoogleTest's assertions are
+# if-else macros (inside an unbraced if they read as a dangling else), and at -O1
+# the standard containers' inlined copies raise maybe-uninitialized false alarms.
 function(farmhaul_test_code target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1 -Wno-maybe-uninitialized>
+                         -Wno-missing-field-initializers -Wno-dangling-else)
 endfunction()
 
 # One GoogleTest program per test folder.

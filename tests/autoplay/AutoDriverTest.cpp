@@ -48,7 +48,6 @@ std::vector<DriveCase> DriveCases() {
 void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.truck.name << " on " << c.route.name; }
 
 class DriveRouteTest : public AutoplayTest, public ::testing::WithParamInterface<DriveCase> {};
-void PrintTo(const TruckBuild& b, std::ostream* os) { *os << b.name; }
 
 TEST_P(DriveRouteTest, FollowsTheRouteAndStopsAtItsEnd) {
     const DriveCase& c = GetParam();

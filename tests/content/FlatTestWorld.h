@@ -9,6 +9,31 @@
 
 namespace fh::test {
 
+// The game's roads by their names: the farm road and the country roads from the
+// junction west of the city, and the city's grid of streets.
+inline content::level::RoadNetwork FlatTestRoads() {
+    using content::level::RoadEdge;
+    content::level::RoadNetwork roads;
+    auto road = [&](std::string name, std::vector<Vector2> points, float width) {
+        roads.AddRoad(RoadEdge{std::move(name), -1, -1, std::move(points), width, 1, 3.5f});
+    };
+    road("FarmRoad", {{-480, 0}, {-150, 0}}, 7);
+    road("CityRoad", {{-150, 0}, {-100, 0}}, 8);
+    road("NorthRoad", {{-150, 0}, {-150, 250}, {-250, 350}, {-250, 430}}, 7);
+    road("SouthRoad", {{-150, 0}, {-150, -200}, {-262, -300}}, 7);
+    const float xs[] = {-100, 100, 300, 500, 700, 900};
+    const float zs[] = {-500, -250, 0, 250, 500};
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 6; ++i) {
+            if (i + 1 < 6)
+                road("CityEastWest" + std::to_string(j) + "_" + std::to_string(i), {{xs[i], zs[j]}, {xs[i + 1], zs[j]}}, 10);
+            if (j + 1 < 5)
+                road("CityNorthSouth" + std::to_string(i) + "_" + std::to_string(j), {{xs[i], zs[j]}, {xs[i], zs[j + 1]}},
+                     10);
+        }
+    return roads;
+}
+
 // Every named place of the open world (the farm in the west, country roads, the
 // city grid in the east) on one flat static ground whose top is at y = 0. For
 // tests only: the game's own world comes from the world builder.
@@ -35,6 +60,7 @@ inline content::level::LevelWorld FlatTestWorld() {
     };
     content::level::LevelWorld world;
     for (const auto& [name, anchor] : places) world.Add(name, anchor);
+    world.SetRoads(FlatTestRoads());
     return world;
 }
 

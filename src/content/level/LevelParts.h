@@ -67,6 +67,8 @@ void BuildInterface(Assembly& a);  // HUD, panels, pop-ups, windows, map panels,
 void BuildQuests(Assembly& a);     // target volumes, quest records, loading scenes, cutscenes
 void BuildMapSlots(Assembly& a);   // the objects the route line and map components go on
 void BuildSounds(Assembly& a);     // music, engines, rotors, footsteps, button clicks
+// Traffic lights, speed checks, barriers, road notices and turn arrows, with their screen parts.
+void BuildRoadRules(Assembly& a);
 // The forced ad break's controller and windows, on the level's canvas.
 void BuildAdBreaks(Assembly& a);
 // The control sets of the playable objects, under the screen's control root.

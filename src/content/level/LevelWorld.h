@@ -2,8 +2,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "content/level/RoadNetwork.h"
 #include "platform/core/Math.h"
 
 namespace fh::content::level {
@@ -32,6 +34,11 @@ public:
         out = it->second;
         return true;
     }
+    // The roads as a graph (junctions, road centre lines and lanes), for what
+    // the level places along them.
+    void SetRoads(RoadNetwork roads) { roads_ = std::move(roads); }
+    const RoadNetwork& roads() const { return roads_; }
+
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         names.reserve(anchors_.size());
@@ -41,6 +48,7 @@ public:
 
 private:
     std::map<std::string, Anchor, std::less<>> anchors_;
+    RoadNetwork roads_;
 };
 
 }  // namespace fh::content::level

@@ -49,6 +49,7 @@ bool WorldBuilder::Build(std::string_view tableText, std::string_view tableName,
     BuildTraffic(*scene, layout_->roads, TrafficPlan{.height = SurfaceHeight::Of(Surface::Road)});
     SetUpNavigation(*scene, *layout_);
     for (const auto& [name, anchor] : layout_->anchors) out.Add(name, anchor);
+    out.SetRoads(layout_->roads);
     return true;
 }
 

@@ -102,6 +102,7 @@ uint64_t WorldLayout::Hash() const {
 LevelWorld WorldLayout::Places() const {
     LevelWorld world;
     for (const auto& [name, a] : anchors) world.Add(name, a);
+    world.SetRoads(roads);
     return world;
 }
 

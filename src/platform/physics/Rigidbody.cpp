@@ -378,8 +378,11 @@ void Rigidbody::ApplyMassAndFlags() {
     btCollisionShape* shape = body_->getCollisionShape();
     int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (kinematic_) {
+        // Massless and flagged static as well as kinematic, as Bullet expects of a
+        // body moved by hand: its world then keeps it off the list of simulated
+        // bodies it integrates, damps and synchronises every step.
         body_->setMassProps(0, btVector3(0, 0, 0));
-        body_->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body_->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
         body_->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia = DefaultInertia(mass_);
