@@ -16,10 +16,11 @@ void TrafficCarWheelRotator::Awake() {
 
 void TrafficCarWheelRotator::Update() {
     if (WheelStop) return;
-    const float degrees = CarWheelSpeed * Time::deltaTime();
+    // One turn for all four: every car does this every frame.
+    const Quaternion turn = Quaternion::AngleAxis(CarWheelSpeed * Time::deltaTime(), Vector3::right());
     const size_t count = Wheels.size() < kWheelCount ? Wheels.size() : kWheelCount;
     for (size_t i = 0; i < count; ++i)
-        if (Transform* wheel = Wheels[i].get()) wheel->Rotate(Vector3{degrees, 0, 0}, Space::Self);
+        if (Transform* wheel = Wheels[i].get()) wheel->set_localRotation(wheel->localRotation() * turn);
 }
 
 }  // namespace fh
