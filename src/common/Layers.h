@@ -9,6 +9,8 @@ namespace fh::layers {
 inline constexpr int kDefault = 0;
 inline constexpr int kGround = 8;  // open land: terrain, farm land, fields, park lawns
 inline constexpr int kRoad = 9;    // paved surfaces: roads, junctions, pavements, lots, plazas
+inline constexpr int kTraffic = 10;    // the traffic cars' bodies
+inline constexpr int kRoadRules = 11;  // the road rules' volumes, which only the player's vehicle meets
 inline constexpr int kUi = 5;      // screen elements
 // The map plane, player icon and map cameras: outside the band of layers whose
 // drawing distance the game camera shortens, and never under the route's ray.

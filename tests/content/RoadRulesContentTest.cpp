@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "FlatTestWorld.h"
+#include "common/Layers.h"
 #include "content/level/LevelScene.h"
 #include "level/LevelFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/UI.h"
 #include "story/Arrowmanager.h"
 #include "story/Barrierstop.h"
@@ -156,6 +159,32 @@ TEST_F(RoadRulesContentTest, TheScreenShowsTheCountTheNoticeAndTheArrow) {
     EXPECT_TRUE(Shown("Canvas/RoadPanels/RoadArrow/arrows/arrow_left"));
     EXPECT_TRUE(left->arrowaudiosource->isPlaying());
     EXPECT_EQ(left->arrowaudiosource->clip()->name(), "voice: Turn Left");
+}
+
+// Traffic passes the lights all day; only the player's vehicle is the lights' business.
+TEST_F(RoadRulesContentTest, PassingTrafficLeavesTheLightsAlone) {
+    Load();
+    Step(3);
+    ASSERT_TRUE(build_.ok()) << build_.errors.front();
+    const TrafficLights* light = All<TrafficLights>().front();
+    auto count = [this] {
+        const std::vector<std::string> lines = LogLines();
+        return std::count(lines.begin(), lines.end(), std::string("cccccccccccccccccccc"));
+    };
+    for (int layer : {layers::kTraffic, layers::kDefault}) {
+        GameObject* car = GameObject::Create("Car");
+        car->set_layer(layer);
+        car->transform()->set_position({-520, 0.5f, -250});
+        car->AddComponent<BoxCollider>()->set_size({1.8f, 1.4f, 4});
+        car->AddComponent<Rigidbody>()->set_isKinematic(true);
+        StepPhysics(2);
+        const auto before = count();
+        car->transform()->set_position(light->transform()->position() + Vector3{0, 0.5f, 0});
+        StepPhysics(2);
+        EXPECT_EQ(count() - before, layer == layers::kTraffic ? 0 : 1) << "layer " << layer;
+        Object::Destroy(car);
+        Step();
+    }
 }
 
 TEST_F(RoadRulesContentTest, AWorldWithoutARoadTheTableNamesRefusesTheLevel) {

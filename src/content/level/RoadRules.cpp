@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Layers.h"
 #include "content/data/DataTables.h"
 #include "content/data/TableField.h"
 #include "content/level/RoadRules.h"
@@ -16,6 +17,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "story/Arrowmanager.h"
@@ -117,6 +119,7 @@ private:
     // A trigger across the road, `length` along it.
     GameObject* Volume(GameObject* parent, std::string name, float width, float length) {
         GameObject* go = a_.Obj(std::move(name), parent);
+        go->set_layer(layers::kRoadRules);
         auto* box = go->AddComponent<BoxCollider>();
         box->set_size({width, kVolumeHeight, length});
         box->set_center({0, kVolumeHeight / 2, 0});
@@ -279,6 +282,8 @@ void BuildRoadRules(Assembly& a) {
         const nlohmann::json json = TableField::Parse(*text, kTable);
         const TableField table(json, kTable);
         RoadRulesBuild(a, table).Build();
+        // The rules watch the player's vehicle: passing traffic would only fill the log.
+        Physics::IgnoreLayerCollision(layers::kTraffic, layers::kRoadRules);
     } catch (const TableError& e) {
         a.faults.push_back(e.what());
     }

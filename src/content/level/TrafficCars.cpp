@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/Layers.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/BoxCollider.h"
@@ -138,6 +139,7 @@ void AddPolice(GameObject& car, const CarKind& kind, TrafficCarHealth& health) {
 
 void BuildCar(GameObject& car, const CarKind& kind) {
     car.set_tag("TrafficCar");
+    car.set_layer(layers::kTraffic);
     const Vector3 b = kind.body;
     auto* box = car.AddComponent<BoxCollider>();
     box->set_size(b);
