@@ -18,6 +18,9 @@ class Autoplay {
 public:
     // After each frame.
     void Tick(Engine& engine);
+    // The level is left for the menu after every this many quests completed.
+    static constexpr int kQuestsPerVisit = 2;
+
     // Quests of the level it could not finish in time.
     int stuckQuests() const { return level_.stuckQuests(); }
 
@@ -33,7 +36,7 @@ private:
     Ref<GameObject> play_;       // the menu's play button, while it exists
     double playSeenAt_ = -1;
     double closeSeenAt_ = -1;    // unscaled time a full-screen ad's close control was first seen
-    LevelAutoplay level_;
+    LevelAutoplay level_{kQuestsPerVisit};
 };
 
 }  // namespace fh::app

@@ -56,6 +56,8 @@ constexpr std::array<std::string_view, 8> kPopUpButtons = {
 // Every third quest, from the second, the player takes the coins for a video.
 constexpr int kRewardEvery = 3;
 constexpr std::string_view kRewardButton = "RewardedVideoButton";
+constexpr std::string_view kPauseButton = "PlayerHudItems/PauseButton";
+constexpr std::string_view kHomeButton = "PauseWindow/HomeButton";
 
 // A full-screen ad covers the game's buttons until it is closed.
 bool AdOnScreen(Engine& engine) {
@@ -84,6 +86,7 @@ void LevelAutoplay::Tick(Engine& engine) {
         handsOn_ = nullptr;
         hands_.emplace<std::monostate>();
         quest_ = -1;
+        leaving_ = homePressed_ = false;
         return;
     }
     const double now = engine.time().time;
@@ -92,9 +95,11 @@ void LevelAutoplay::Tick(Engine& engine) {
     if (!stuckReported_ && now - questStartedAt_ > kQuestLimit) ReportStuck();
     if (AdOnScreen(engine)) {
         popUpSeenAt_ = -1;
+        leaveSeenAt_ = -1;
         WithHands([](auto& h) { h.Stop(); });
         return;
     }
+    if (leaving_ && Leave(*game, engine.time().unscaledTime)) return;
     if (PressPopUps(now)) return;
     if (quests->startpannel && quests->startpannel->activeInHierarchy()) {
         SetStage("countdown", now);
@@ -123,6 +128,12 @@ void LevelAutoplay::StartQuest(int quest, double now) {
     if (quest_ >= 0 && finished_ && !stuckReported_) {
         Say(fmt::format("quest {} complete in {:.1f} s", quest_, now - questStartedAt_));
         ++completed_;
+        if (leaveEvery_ > 0 && completed_ % leaveEvery_ == 0 && completed_ != leftAfter_) {
+            leftAfter_ = completed_;
+            leaving_ = true;
+            leaveSeenAt_ = -1;
+            Say(fmt::format("{} quests complete: back to the menu", completed_));
+        }
     }
     finished_ = false;
     quest_ = quest;
@@ -141,6 +152,29 @@ void LevelAutoplay::LookUpButtons(Engine& engine) {
     lookedUpAt_ = engine.sceneActivations();
     for (size_t i = 0; i < kPopUpButtons.size(); ++i) buttons_[i] = UI::Find(kPopUpButtons[i]);
     rewardButton_ = UI::Find(kRewardButton);
+    pauseButton_ = UI::Find(kPauseButton);
+    homeButton_ = UI::Find(kHomeButton);
+}
+
+bool LevelAutoplay::Leave(GameManager& game, double unscaledNow) {
+    if (homePressed_) return true;  // the loading screen is up
+    GameObject* window = game.PauseWindow.get();
+    const bool paused = window && window->activeInHierarchy();
+    GameObject* button = paused ? homeButton_.get() : pauseButton_.get();
+    // Hidden with the HUD (a cutscene, a panel): play on until it is back.
+    if (!Pressable(button)) {
+        leaveSeenAt_ = -1;
+        return false;
+    }
+    WithHands([](auto& h) { h.Stop(); });
+    if (leaveSeenAt_ < 0) leaveSeenAt_ = unscaledNow;
+    if (unscaledNow - leaveSeenAt_ < kReadingTime) return true;
+    leaveSeenAt_ = -1;
+    const std::string_view path = paused ? kHomeButton : kPauseButton;
+    Say(fmt::format("quest {} pressed {}", quest_, path));
+    UI::Press(path);
+    homePressed_ = paused;
+    return true;
 }
 
 bool LevelAutoplay::ChooseReward() {
