@@ -26,6 +26,9 @@ public:
     void NextItem();
     void PreviousItem();
     void ResetList();
+
+private:
+    bool HasLooks() const;
 };
 
 }  // namespace fh

@@ -26,6 +26,9 @@ public:
     void PreviousItem();
     void ResetList();
     void ChangeMaterials(int i);
+
+private:
+    bool HasLooks() const;
 };
 
 }  // namespace fh

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/LevelSelection.h"
@@ -9,6 +10,10 @@
 #include "platform/ui/Text.h"
 
 namespace fh {
+
+namespace keys {
+class NumberedIntKey;
+}
 
 // The menu scene's controller: switches the menu's windows, leaves the menu
 // through its loading screen, runs the truck and animal galleries of the shop and
@@ -157,12 +162,29 @@ public:
     void truckcheck();
     void truckset();
     void isanimalin();
+    // Moves the current animal's list button to height `y`, keeping its horizontal place.
+    void MoveAnimalButton(float y);
 
     // The level list.
     void Levels(int cLevel);
     void modeselection(int mode);
     void newlevelssytem(int level);
     void checkunlocklevel();
+
+private:
+    static constexpr int kLoaderTargetUnchanged = -1;
+
+    void ShowInterstitialUnlessOverridden();
+    void ShowLoader(int buildIndex);
+    static bool CanAfford(int cash, int diamonds);
+    static bool AlreadyOwned(const keys::NumberedIntKey& owned);
+    static void Pay(int cash, int diamonds);
+    bool ClampToGallery(int& index, const Ref<GameObject>& gallery, const Ref<GameObject>& next,
+                        const Ref<GameObject>& prev, std::string_view what);
+    void ShowTruckOffer();
+    void HideTruckMarker(int truck);
+    void SetUpTruckGallery();
+    void UnlockLevelButtons();
 };
 
 }  // namespace fh

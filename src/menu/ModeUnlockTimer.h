@@ -24,6 +24,10 @@ public:
 
     void ExecuteFunction();
     void KillTimer();
+
+private:
+    double remaining_ = 0;  // the count itself; TimeToUnlock shows it
+    float counted_ = 0;     // TimeToUnlock as this timer last wrote it
 };
 
 }  // namespace fh

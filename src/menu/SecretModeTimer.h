@@ -6,6 +6,8 @@
 
 namespace fh {
 
+class ModeUnlockTimer;
+
 // The menu label showing the secret mode's countdown as minutes and seconds.
 class SecretModeTimer : public Behaviour {
 public:
@@ -20,6 +22,9 @@ public:
 
     // "MM:SS" of a remaining time: minutes 0-59 (hours are not shown) and whole seconds.
     static std::string Format(float seconds);
+
+private:
+    void ShowRemaining(const ModeUnlockTimer& timer);
 };
 
 }  // namespace fh

@@ -26,6 +26,11 @@ public:
     void NextItem();
     void PreviousItem();
     void ResetList();
+
+private:
+    bool HasLooks() const;
+    // Shows look `index` on the preview and stores it.
+    void Show(int index);
 };
 
 }  // namespace fh

@@ -1,0 +1,64 @@
+#include "menu/TruckSelectionController.h"
+
+#include "menu/IndexChecks.h"
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registration.h"
+#include "startup/StoredKeys.h"
+
+namespace fh {
+
+TruckSelectionController::TruckSelectionController() {
+    Operation("NextItem", [this] { NextItem(); });
+    Operation("PreviousItem", [this] { PreviousItem(); });
+    Operation("ResetList", [this] { ResetList(); });
+}
+
+TruckSelectionController* TruckSelectionController::Instance() {
+    return Registration<TruckSelectionController>::Get();
+}
+
+void TruckSelectionController::Awake() {
+    Registration<TruckSelectionController>::Register(*this, *this);
+    keys::CurrentOpenWorldTruck.Set(0);
+}
+
+// A look index that does not name one of the materials stays where it is: nothing to show.
+bool TruckSelectionController::HasLooks() const {
+    if (!TruckMaterials.empty()) return true;
+    Debug::LogError((gameObject() ? gameObject()->HierarchyPath() : name()) +
+                    ": TruckSelectionController.TruckMaterials is empty; no look to choose");
+    return false;
+}
+
+void TruckSelectionController::Show(int index) {
+    CurrentIndex = index;
+    const Material* look = menu::MaterialAt(TruckMaterials, CurrentIndex, *this, "TruckSelectionController.TruckMaterials");
+    if (Renderer* mesh = TruckMesh.get(); mesh && look) mesh->set_material(*look);
+    keys::CurrentOpenWorldTruck.Set(CurrentIndex);
+}
+
+void TruckSelectionController::NextItem() {
+    if (!HasLooks()) return;
+    const int n = static_cast<int>(TruckMaterials.size());
+    Show(CurrentIndex >= n - 1 || CurrentIndex < 0 ? 0 : CurrentIndex + 1);
+}
+
+void TruckSelectionController::PreviousItem() {
+    if (!HasLooks()) return;
+    const int n = static_cast<int>(TruckMaterials.size());
+    Show(CurrentIndex <= 0 || CurrentIndex > n - 1 ? n - 1 : CurrentIndex - 1);
+}
+
+void TruckSelectionController::ResetList() {
+    CurrentIndex = 0;
+    if (!TruckMaterials.empty()) {
+        Show(0);
+        return;
+    }
+    keys::CurrentOpenWorldTruck.Set(0);
+}
+
+}  // namespace fh
