@@ -21,6 +21,7 @@ void Autoplay::Tick(Engine& engine) {
     AnswerConsent(engine);
     CloseAd(engine);
     PressPlay(engine);
+    menu_.Tick(engine);
     level_.Tick(engine);
 }
 

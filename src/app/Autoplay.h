@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/autoplay/LevelAutoplay.h"
+#include "app/autoplay/MenuAutoplay.h"
 #include "platform/core/Ref.h"
 
 namespace fh {
@@ -21,8 +22,8 @@ public:
     // The level is left for the menu after every this many quests completed.
     static constexpr int kQuestsPerVisit = 2;
 
-    // Quests of the level it could not finish in time.
-    int stuckQuests() const { return level_.stuckQuests(); }
+    // Quests of the level it could not finish in time, and menu visits it could not leave.
+    int stuck() const { return level_.stuckQuests() + menu_.stuckVisits(); }
 
 private:
     void LookUpScreens(Engine& engine);
@@ -36,6 +37,7 @@ private:
     Ref<GameObject> play_;       // the menu's play button, while it exists
     double playSeenAt_ = -1;
     double closeSeenAt_ = -1;    // unscaled time a full-screen ad's close control was first seen
+    MenuAutoplay menu_;
     LevelAutoplay level_{kQuestsPerVisit};
 };
 
