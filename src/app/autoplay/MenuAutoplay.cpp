@@ -129,7 +129,8 @@ void MenuAutoplay::OnTrucks(const MainMenuController& menu) {
     if (buy && *buy == shown) {
         buying_ = shown;
         const ShopTruck& t = shop[static_cast<size_t>(shown)];
-        return Press(paths::kBuyPath, fmt::format("buys truck {} for {} cash and {} diamonds", shown, t.cash, t.diamonds));
+        return Press(paths::kBuyPath, fmt::format("buys truck {} for {} cash and {} diamond{}", shown, t.cash,
+                                                  t.diamonds, t.diamonds == 1 ? "" : "s"));
     }
     if (PickLook(Screen::Trucks)) return;
     Press(paths::kUsePath, fmt::format("uses truck {}", shown));
