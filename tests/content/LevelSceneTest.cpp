@@ -408,7 +408,12 @@ TEST_F(LevelSceneTest, MenuPlayLoadsTheFirstUnfinishedLevelThroughTheLoadingScre
                                                   },
                                                   [this](const LevelSceneParts& parts) { JoinStandIns(parts); }});
     engine().LoadSceneNow(3);
-    ASSERT_TRUE(UI::Press("Canvas/PlayButton"));
+    // Through the menu as a player goes: the truck, the big truck, the modes, the level list.
+    for (const char* path : {content::menu::kMainPlayPath, content::menu::kUsePath, content::menu::kBigTruckNextPath,
+                             content::menu::kOpenWorldPath, content::menu::kLevelPlayPath}) {
+        Step(2);  // a view that follows after 0 s is up a frame later
+        ASSERT_TRUE(UI::Press(path)) << path;
+    }
     EXPECT_TRUE(UI::Find("Canvas/Loader")->activeSelf());
     ASSERT_TRUE(StepUntil(
         [] { return QuestManager::Instance() && QuestManager::Instance()->PickUpPoint->activeSelf(); }, 300));
@@ -542,7 +547,7 @@ TEST_F(LevelSceneTest, TheMenuPlaysItsOwnTrackAndItsPlayButtonClicks) {
     EXPECT_EQ(music->clip()->name(), "MenuTrack");
     auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(UI::Press("Canvas/PlayButton"));
+    ASSERT_TRUE(UI::Press(content::menu::kMainPlayPath));
     EXPECT_EQ(player->AudioPlayer->oneShotCount(), 1);
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }

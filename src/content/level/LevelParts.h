@@ -67,6 +67,7 @@ void BuildInterface(Assembly& a);  // HUD, panels, pop-ups, windows, map panels,
 void BuildQuests(Assembly& a);     // target volumes, quest records, loading scenes, cutscenes
 void BuildMapSlots(Assembly& a);   // the objects the route line and map components go on
 void BuildSounds(Assembly& a);     // music, engines, rotors, footsteps, button clicks
+void BuildLooks(Assembly& a);      // the looks chosen in the menu on the vehicles (after the rotors)
 // The forced ad break's controller and windows, on the level's canvas.
 void BuildAdBreaks(Assembly& a);
 // The control sets of the playable objects, under the screen's control root.

@@ -109,6 +109,7 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
     detail::BuildQuests(a);
     detail::BuildMapSlots(a);
     detail::BuildSounds(a);
+    detail::BuildLooks(a);
     LevelBuild out;
     out.errors = CheckBuiltScene(a);
     if (!out.ok()) {
