@@ -28,14 +28,11 @@ public:
 private:
     void LookUpScreens(Engine& engine);
     void AnswerConsent(Engine& engine);
-    void PressPlay(Engine& engine);
     void CloseAd(Engine& engine);
 
     uint64_t lookedUpAt_ = 0;    // the scene activation the buttons were looked up in
     Ref<GameObject> accept_;     // the consent screen's accept button, while it exists
     double consentSeenAt_ = -1;  // unscaled time the consent panel was first seen up
-    Ref<GameObject> play_;       // the menu's play button, while it exists
-    double playSeenAt_ = -1;
     double closeSeenAt_ = -1;    // unscaled time a full-screen ad's close control was first seen
     MenuAutoplay menu_;
     LevelAutoplay level_{kQuestsPerVisit};

@@ -40,7 +40,9 @@ constexpr float kRouteStartSlack = 6.0f;
 
 constexpr std::string_view kCompletionPanel = "Canvas/completepannel/";
 // The buttons that move a quest on, in the order a player meets them.
-constexpr std::array<std::string_view, 8> kPopUpButtons = {
+constexpr std::array<std::string_view, 9> kPopUpButtons = {
+    // The stunt mode opens once in a run, at any moment: not now, the quest goes on.
+    "Canvas/SecretModePromptWindow/CloseButton",
     "Canvas/pickuppanneltypershop/continuebutton",
     "Canvas/completepannel/counted/continuebutton",
     "Canvas/completepannel/counted/homee0/NextButton",
@@ -90,17 +92,23 @@ void LevelAutoplay::Tick(Engine& engine) {
         return;
     }
     const double now = engine.time().time;
+    const double unscaledNow = engine.time().unscaledTime;
     if (engine.sceneActivations() != lookedUpAt_) LookUpButtons(engine);
-    if (quests->CurrentQuest != quest_) StartQuest(quests->CurrentQuest, now);
-    if (!stuckReported_ && now - questStartedAt_ > kQuestLimit) ReportStuck();
+    if (quests->CurrentQuest != quest_) StartQuest(quests->CurrentQuest, now, unscaledNow);
+    // Also on the real clock: a window that stops the game's and that nobody closes
+    // would hold the quest for ever.
+    if (!stuckReported_ &&
+        (now - questStartedAt_ > kQuestLimit || unscaledNow - questStartedUnscaledAt_ > kQuestLimit))
+        ReportStuck();
     if (AdOnScreen(engine)) {
         popUpSeenAt_ = -1;
         leaveSeenAt_ = -1;
         WithHands([](auto& h) { h.Stop(); });
         return;
     }
-    if (leaving_ && Leave(*game, engine.time().unscaledTime)) return;
-    if (PressPopUps(now)) return;
+    if (leaving_ && Leave(*game, unscaledNow)) return;
+    // Read on the real clock: some pop-ups stop the game's.
+    if (PressPopUps(unscaledNow)) return;
     if (quests->startpannel && quests->startpannel->activeInHierarchy()) {
         SetStage("countdown", now);
         countdownSeen_ = true;
@@ -122,7 +130,7 @@ void LevelAutoplay::Tick(Engine& engine) {
     Drive(*game, *target, engine.time().deltaTime);
 }
 
-void LevelAutoplay::StartQuest(int quest, double now) {
+void LevelAutoplay::StartQuest(int quest, double now, double unscaledNow) {
     // Only a quest whose completion panel it pressed is complete: the level sets its
     // first quest after the first frame, and a stuck one counts as stuck.
     if (quest_ >= 0 && finished_ && !stuckReported_) {
@@ -138,6 +146,7 @@ void LevelAutoplay::StartQuest(int quest, double now) {
     finished_ = false;
     quest_ = quest;
     questStartedAt_ = now;
+    questStartedUnscaledAt_ = unscaledNow;
     stuckReported_ = false;
     countdownSeen_ = false;
     rewardChosen_ = false;
@@ -186,12 +195,12 @@ bool LevelAutoplay::ChooseReward() {
     return true;
 }
 
-bool LevelAutoplay::PressPopUps(double now) {
+bool LevelAutoplay::PressPopUps(double unscaledNow) {
     for (size_t i = 0; i < kPopUpButtons.size(); ++i) {
         const std::string_view path = kPopUpButtons[i];
         if (!Pressable(buttons_[i].get())) continue;
-        if (popUpSeenAt_ < 0) popUpSeenAt_ = now;
-        if (now - popUpSeenAt_ < kReadingTime) return true;
+        if (popUpSeenAt_ < 0) popUpSeenAt_ = unscaledNow;
+        if (unscaledNow - popUpSeenAt_ < kReadingTime) return true;
         popUpSeenAt_ = -1;
         Say(fmt::format("quest {} pressed {}", quest_, path));
         if (path.starts_with(kCompletionPanel)) finished_ = true;

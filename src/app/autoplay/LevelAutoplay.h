@@ -53,11 +53,11 @@ private:
             },
             hands_);
     }
-    void StartQuest(int quest, double now);
+    void StartQuest(int quest, double now, double unscaledNow);
     void LookUpButtons(Engine& engine);
     // Through the pause window to the menu; false while its buttons are out of reach.
     bool Leave(GameManager& game, double unscaledNow);
-    bool PressPopUps(double now);
+    bool PressPopUps(double unscaledNow);
     // Once in a while, the coins for a video; true when it asked this frame.
     bool ChooseReward();
     void Drive(GameManager& game, GameObject& target, float dt);
@@ -68,6 +68,7 @@ private:
 
     int quest_ = -1;
     double questStartedAt_ = 0;
+    double questStartedUnscaledAt_ = 0;
     std::string stage_;
     bool stuckReported_ = false;
     bool countdownSeen_ = false;
@@ -84,7 +85,7 @@ private:
     Ref<GameObject> pauseButton_, homeButton_;
     double popUpSeenAt_ = -1;
     uint64_t lookedUpAt_ = 0;                 // the scene activation the buttons were looked up in
-    std::array<Ref<GameObject>, 8> buttons_;  // the pop-up and continue buttons, in that scene
+    std::array<Ref<GameObject>, 9> buttons_;  // the pop-up and continue buttons, in that scene
     Ref<GameObject> handsOn_;  // what `hands_` drives
     Hands hands_;
 };

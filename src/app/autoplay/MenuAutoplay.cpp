@@ -34,12 +34,6 @@ bool AdOnScreen(Engine& engine) {
     return ads && ads->FullScreenAd().has_value();
 }
 
-const char* ScreenName(int screen) {
-    static constexpr const char* kNames[] = {"no window", "the prize", "the main menu", "the trucks",
-                                             "the big truck", "the modes", "the levels", "another window"};
-    return kNames[screen];
-}
-
 }  // namespace
 
 void MenuAutoplay::Tick(Engine& engine) {
@@ -51,7 +45,7 @@ void MenuAutoplay::Tick(Engine& engine) {
     if (!stuckReported_ && now_ - visitStartedAt_ > kMenuLimit) {
         stuckReported_ = true;
         ++stuck_;
-        Say(fmt::format("stuck at {}", ScreenName(static_cast<int>(screen))));
+        Say(fmt::format("stuck at {}", Name(screen)));
     }
     // A full-screen ad covers the menu until it is closed; then the screen is read again.
     if (screen != screen_ || AdOnScreen(engine)) {
@@ -75,12 +69,17 @@ void MenuAutoplay::StartVisit(Engine& engine, double now) {
     levelChosen_ = -1;
     blocked_ = false;
     stuckReported_ = false;
+    prize_ = UI::Find(paths::kPrizeWindowPath);
 }
 
 MenuAutoplay::Screen MenuAutoplay::Showing(const MainMenuController& menu) const {
     if (Shown(menu.Loader)) return Screen::None;  // on its way out
+    // The prompts stand over the windows.
+    if (Shown(prize_)) return Screen::Prize;
+    if (Shown(menu.SecretModeWindow)) return Screen::SecretPrompt;
+    if (Shown(menu.ExitWindow)) return Screen::Exit;
     if (Shown(menu.ModeSelectionWindowlevels1)) return Screen::Levels;
-    if (Shown(menu.GameModesWindow) || Shown(menu.ExitWindow) || Shown(menu.SecretModeWindow)) return Screen::Other;
+    if (Shown(menu.GameModesWindow)) return Screen::GameModes;
     if (Shown(menu.ModeSelectionWindow)) return Screen::Modes;
     if (Shown(menu.BigTruckSelectionUI)) return Screen::BigTruck;
     if (Shown(menu.TruckSelectionUI)) return Screen::Trucks;
@@ -88,16 +87,35 @@ MenuAutoplay::Screen MenuAutoplay::Showing(const MainMenuController& menu) const
     return Screen::None;
 }
 
+const char* MenuAutoplay::Name(Screen screen) {
+    switch (screen) {
+        case Screen::Prize: return "the prize";
+        case Screen::SecretPrompt: return "the secret mode's prompt";
+        case Screen::Exit: return "the exit prompt";
+        case Screen::Main: return "the main menu";
+        case Screen::Trucks: return "the trucks";
+        case Screen::BigTruck: return "the big truck";
+        case Screen::Modes: return "the modes";
+        case Screen::GameModes: return "the game modes";
+        case Screen::Levels: return "the levels";
+        case Screen::None: break;
+    }
+    return "no window";
+}
+
 void MenuAutoplay::Act(MainMenuController& menu, Screen screen) {
     switch (screen) {
+        case Screen::Prize: return Press(paths::kPrizeCollectPath, "collects the prize");
+        // The stunt mode is not what this player plays: on with the open world.
+        case Screen::SecretPrompt: return Press(paths::kSecretPromptClosePath, "closes the secret mode's prompt");
+        case Screen::GameModes: return Press(paths::kGameModesBackPath, "back from the game modes");
+        case Screen::Exit: return Press(paths::kExitNoPath, "stays in the game");
         case Screen::Main: return OnMain(menu);
         case Screen::Trucks: return OnTrucks(menu);
         case Screen::BigTruck: return OnBigTruck();
         case Screen::Modes: return OnModes();
         case Screen::Levels: return OnLevels(menu);
-        case Screen::Prize:
-        case Screen::None:
-        case Screen::Other: return;
+        case Screen::None: return;
     }
 }
 

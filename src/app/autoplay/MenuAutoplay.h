@@ -34,8 +34,9 @@ public:
     int trucksBought() const { return bought_; }
 
 private:
-    enum class Screen { None, Prize, Main, Trucks, BigTruck, Modes, Levels, Other };
+    enum class Screen { None, Prize, SecretPrompt, Exit, Main, Trucks, BigTruck, Modes, GameModes, Levels };
 
+    static const char* Name(Screen screen);
     void StartVisit(Engine& engine, double now);
     Screen Showing(const MainMenuController& menu) const;
     void Act(MainMenuController& menu, Screen screen);
