@@ -98,7 +98,7 @@ void PageButtons(MenuBuild& b, GameObject* window) {
                               {"PrivacyButton", "Privacy", "OpenPrivacyPolicyLink"}};
     float x = kEdge;
     for (const auto& page : pages) {
-        Bind(b, ui::AddButton(window, page[0], page[1], At({0, 0}, {x, kEdge}, {150, 54}), ui::Look::Secondary, 20),
+        Bind(b, ui::AddButton(window, page[0], page[1], At({0, 0}, {x, kEdge}, {150, 54}), ui::Look::Secondary, 18),
              b.menu, page[2]);
         x += 160;
     }
