@@ -62,9 +62,12 @@ void AddSounds(menu::detail::MenuBuild& b) {
                                       "CollectButton"}))
         b.faults.push_back("menu: no button \"" + name + "\" to click");
     // The lists' buttons: one per level, truck and animal.
-    for (const Ref<GameObject>& list : {b.menu->btncontainer, b.menu->truckssa, b.menu->animalsa})
-        for (Button* button : list->GetComponentsInChildren<Button>(true))
+    for (const Ref<GameObject>& list : {b.menu->btncontainer, b.menu->truckssa, b.menu->animalsa}) {
+        GameObject* go = list.get();
+        if (!go) continue;
+        for (Button* button : go->GetComponentsInChildren<Button>(true))
             button->AddListener([] { Sounds::PlayButtonClickSound(); });
+    }
 }
 
 void Assemble(menu::detail::MenuBuild& b) {
