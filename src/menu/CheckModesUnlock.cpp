@@ -6,7 +6,9 @@
 
 namespace fh {
 
-CheckModesUnlock::CheckModesUnlock() { Operation("UnlockGameModes", [this] { UnlockGameModes(); }); }
+CheckModesUnlock::CheckModesUnlock() {
+    Operation("UnlockGameModes", [this] { UnlockGameModes(); });
+}
 
 CheckModesUnlock* CheckModesUnlock::Instance() { return Registration<CheckModesUnlock>::Get(); }
 

@@ -1,8 +1,8 @@
 #include "menu/HelicopterSelectionController.h"
 
-#include "menu/IndexChecks.h"
 #include <string>
 
+#include "menu/IndexChecks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
@@ -63,8 +63,8 @@ void Dress(const Ref<Renderer>& part, const Material* look) {
 
 // A part whose list has no entry `i` keeps its material (with an error line).
 void HelicopterSelectionController::ChangeMaterials(int i) {
-    Dress(HelicopterBody, menu::MaterialAt(HelicopterBodyMaterials, i, *this,
-                                           "HelicopterSelectionController.HelicopterBodyMaterials"));
+    Dress(HelicopterBody,
+          menu::MaterialAt(HelicopterBodyMaterials, i, *this, "HelicopterSelectionController.HelicopterBodyMaterials"));
     Dress(HelicopterMainRotor, menu::MaterialAt(HelicopterMainRotorMaterials, i, *this,
                                                 "HelicopterSelectionController.HelicopterMainRotorMaterials"));
     Dress(HelicopterTailRotor, menu::MaterialAt(HelicopterTailRotorMaterials, i, *this,

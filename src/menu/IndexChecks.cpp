@@ -29,10 +29,9 @@ int ClampIndex(long long value, int count, const Component& owner, std::string_v
     return clamped;
 }
 
-GameObject* ChildAt(const Ref<GameObject>& parent, int index) {
-    GameObject* go = parent.get();
-    if (!go || index < 0 || index >= go->transform()->childCount()) return nullptr;
-    return go->transform()->children()[static_cast<std::size_t>(index)]->gameObject();
+GameObject* ChildAt(const GameObject* parent, int index) {
+    if (!parent || index < 0 || index >= parent->transform()->childCount()) return nullptr;
+    return parent->transform()->children()[static_cast<std::size_t>(index)]->gameObject();
 }
 
 int ChildCount(const Ref<GameObject>& parent) {

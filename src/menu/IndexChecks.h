@@ -20,7 +20,8 @@ namespace menu {
 int ClampIndex(long long value, int count, const Component& owner, std::string_view what);
 
 // Child `index` of `parent`, or null when the parent is missing or has no such child.
-GameObject* ChildAt(const Ref<GameObject>& parent, int index);
+GameObject* ChildAt(const GameObject* parent, int index);
+inline GameObject* ChildAt(const Ref<GameObject>& parent, int index) { return ChildAt(parent.get(), index); }
 int ChildCount(const Ref<GameObject>& parent);
 
 // Entry `index` of a list of materials, or null with an error line naming the field.

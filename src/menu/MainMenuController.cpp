@@ -162,8 +162,8 @@ MainMenuController::MainMenuController() {
     Operation("LoadStuntModeGamePlay", [this] { LoadStuntModeGamePlay(); });
     Operation("RestartScene", [this] { RestartScene(); });
     Operation("Dead", [this] { Dead(); });
+    // AddCasha is the video's reward only, so no button can be bound to it.
     Operation("OnClickRewardedVideo", [this] { OnClickRewardedVideo(); });
-    Operation("AddCasha", [this] { AddCasha(); });
     Operation("Rwardedvideo", [this] { Rwardedvideo(); });
     Operation("OpenPrivacyPolicyLink", [this] { OpenPrivacyPolicyLink(); });
     Operation("RateUs", [this] { RateUs(); });
@@ -184,9 +184,6 @@ MainMenuController::MainMenuController() {
     Operation("Nprevtruck", [this] { Nprevtruck(); });
     Operation("Nectanimals", [this] { Nectanimals(); });
     Operation("Prevanimals", [this] { Prevanimals(); });
-    Operation("truckcheck", [this] { truckcheck(); });
-    Operation("truckset", [this] { truckset(); });
-    Operation("isanimalin", [this] { isanimalin(); });
     // The argument is not used.
     Operation("modeselection", [this] { modeselection(0); });
     Operation("checkunlocklevel", [this] { checkunlocklevel(); });
@@ -414,7 +411,9 @@ void MainMenuController::Pay(int cash, int diamonds) {
     totalDiamonds() = Mathf::SaturatingAdd(totalDiamonds(), -diamonds);
 }
 
-bool MainMenuController::CanAfford(int cash, int diamonds) { return totalCash() >= cash && totalDiamonds() >= diamonds; }
+bool MainMenuController::CanAfford(int cash, int diamonds) {
+    return totalCash() >= cash && totalDiamonds() >= diamonds;
+}
 
 // ---- the shop
 
@@ -478,10 +477,11 @@ void MainMenuController::ShowTruckOffer() {
     keys::truckIndex.Set(truckindex);
     Place::Show(purchaseScnerio, true);
     Place::Show(equipButton, false);
-    if (const int* p = PriceAt(truckPrices, truckindex, *this, "MainMenuController.truckPrices")) SetNumber(PriceText, *p);
+    if (const int* p = PriceAt(truckPrices, truckindex, *this, "MainMenuController.truckPrices"))
+        SetNumber(PriceText, *p);
     if (const int* d = PriceAt(DiamondsPrices, truckindex, *this, "MainMenuController.DiamondsPrices"))
         SetNumber(PriceDiamonds, *d);
-    Place::Show(menu::ChildAt(Ref<GameObject>(menu::ChildAt(truckssa, truckindex)), kPriceOverlayChild), true);
+    Place::Show(menu::ChildAt(menu::ChildAt(truckssa, truckindex), kPriceOverlayChild), true);
 }
 
 void MainMenuController::truckAssemblera() {

@@ -45,7 +45,8 @@ void ModeUnlockTimer::Start() {
         return;
     }
     if (std::isnan(TimeToUnlock)) {
-        Debug::LogError(HierarchyPath() + ": ModeUnlockTimer.TimeToUnlock is not a number; the countdown stays stopped");
+        Debug::LogError(HierarchyPath() +
+                        ": ModeUnlockTimer.TimeToUnlock is not a number; the countdown stays stopped");
         ModeUnlockTimerStop = true;
         return;
     }
@@ -74,13 +75,17 @@ void ModeUnlockTimer::ExecuteFunction() {
     Scene* active = SceneManager::GetActiveScene();
     const int scene = active ? active->buildIndex() : -1;
     if (scene == scenes::kLevel) {
-        if (GameManager* game = GameManager::Instance()) game->ToggleSecretModePromptWindow(true);
-        else Debug::LogWarning("ModeUnlockTimer: the secret mode is unlocked; no game controller to show the prompt");
+        if (GameManager* game = GameManager::Instance())
+            game->ToggleSecretModePromptWindow(true);
+        else
+            Debug::LogWarning("ModeUnlockTimer: the secret mode is unlocked; no game controller to show the prompt");
         return;
     }
     if (scene == scenes::kMenu) {
-        if (MainMenuController* menu = MainMenuController::Instance()) menu->UnlockSecretModePromptWindow();
-        else Debug::LogWarning("ModeUnlockTimer: the secret mode is unlocked; no menu controller to show the prompt");
+        if (MainMenuController* menu = MainMenuController::Instance())
+            menu->UnlockSecretModePromptWindow();
+        else
+            Debug::LogWarning("ModeUnlockTimer: the secret mode is unlocked; no menu controller to show the prompt");
         return;
     }
     Trace::Emit("menu", "secret mode unlocked in scene " + std::to_string(scene) + ": no prompt there");

@@ -1,9 +1,9 @@
 #include "menu/SecretModeTimer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "common/Placement.h"
 #include "menu/ModeUnlockTimer.h"

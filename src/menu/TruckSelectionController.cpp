@@ -1,8 +1,8 @@
 #include "menu/TruckSelectionController.h"
 
-#include "menu/IndexChecks.h"
 #include <string>
 
+#include "menu/IndexChecks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
@@ -16,16 +16,14 @@ TruckSelectionController::TruckSelectionController() {
     Operation("ResetList", [this] { ResetList(); });
 }
 
-TruckSelectionController* TruckSelectionController::Instance() {
-    return Registration<TruckSelectionController>::Get();
-}
+TruckSelectionController* TruckSelectionController::Instance() { return Registration<TruckSelectionController>::Get(); }
 
 void TruckSelectionController::Awake() {
     Registration<TruckSelectionController>::Register(*this, *this);
     keys::CurrentOpenWorldTruck.Set(0);
 }
 
-// A look index that does not name one of the materials stays where it is: nothing to show.
+// Without materials there is no look to cycle through (and no modulo by zero).
 bool TruckSelectionController::HasLooks() const {
     if (!TruckMaterials.empty()) return true;
     Debug::LogError((gameObject() ? gameObject()->HierarchyPath() : name()) +
@@ -35,7 +33,8 @@ bool TruckSelectionController::HasLooks() const {
 
 void TruckSelectionController::Show(int index) {
     CurrentIndex = index;
-    const Material* look = menu::MaterialAt(TruckMaterials, CurrentIndex, *this, "TruckSelectionController.TruckMaterials");
+    const Material* look =
+        menu::MaterialAt(TruckMaterials, CurrentIndex, *this, "TruckSelectionController.TruckMaterials");
     if (Renderer* mesh = TruckMesh.get(); mesh && look) mesh->set_material(*look);
     keys::CurrentOpenWorldTruck.Set(CurrentIndex);
 }

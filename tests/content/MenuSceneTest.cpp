@@ -13,12 +13,15 @@
 #include "HeadlessFixture.h"
 #include "common/SceneNames.h"
 #include "content/SceneRefusal.h"
+#include "content/Scenes.h"
 #include "content/data/DataTables.h"
 #include "content/level/LevelScene.h"
 #include "content/menu/MenuPaths.h"
 #include "content/menu/MenuScene.h"
 #include "content/ramp/RampScene.h"
 #include "menu/MainMenuController.h"
+#include "menu/ModeUnlockTimer.h"
+#include "menu/SecretModeTimer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
@@ -199,6 +202,21 @@ TEST_F(MenuSceneTest, TheWelcomePrizePaysOncePerRun) {
     Restart();
     LoadMenu();
     EXPECT_TRUE(Shown(paths::kPrizeWindowPath)) << "a new run";
+}
+
+// The run's one countdown comes with the first scene and is what the menu's label counts down.
+TEST_F(MenuSceneTest, TheSecretModeCountdownStartsWithTheRunAndShowsInTheGameModes) {
+    content::RegisterScenes(engine());
+    engine().LoadSceneNow(scenes::kConsent);
+    Step();
+    ModeUnlockTimer* timer = ModeUnlockTimer::Instance();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_GE(timer->TimeToUnlock, 600.0f) << "long enough to be a reward for playing";
+    engine().LoadSceneNow(scenes::kMenu);
+    PressAll({paths::kMainPlayPath, paths::kUsePath, paths::kBigTruckNextPath, paths::kGameModesPath});
+    ASSERT_EQ(ModeUnlockTimer::Instance(), timer) << "the same countdown, past the scene load";
+    EXPECT_EQ(TextAt("Canvas/GameModesWindow/SecretModeTimer/TimeText"), SecretModeTimer::Format(timer->TimeToUnlock));
+    EXPECT_FALSE(UI::Press(paths::kSecretModePath)) << "locked until the countdown runs out";
 }
 
 // Scene 5 is not built: it says so and goes back to the menu, by itself or at Back.

@@ -23,13 +23,16 @@ TEST_P(LevelButtons, ZeroToLvlArePlayable) {
     for (int i = 0; i < c.playable; ++i) EXPECT_TRUE(LevelButton(i)->interactable()) << i;
     for (size_t i = 0; i < menu->levelsButtonmain.size(); ++i)
         EXPECT_EQ(menu->levelsButtonmain[i]->activeSelf(), static_cast<int>(i) == c.marker) << i;
-    if (c.warning) EXPECT_TRUE(Warned(c.warning));
-    else EXPECT_FALSE(Warned("stored lvl "));
+    if (c.warning)
+        EXPECT_TRUE(Warned(c.warning));
+    else
+        EXPECT_FALSE(Warned("stored lvl "));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelButtons,
-    ::testing::Values(UnlockCase{std::nullopt, 1, 0, nullptr}, UnlockCase{3, 4, 3, nullptr}, UnlockCase{4, 5, 4, nullptr},
+    ::testing::Values(UnlockCase{std::nullopt, 1, 0, nullptr}, UnlockCase{3, 4, 3, nullptr},
+                      UnlockCase{4, 5, 4, nullptr},
                       UnlockCase{5, 5, 4, "stored lvl 5 is past the 5 level buttons; all of them are playable"},
                       UnlockCase{-2, 0, 0, "stored lvl -2 is below 0; no level is playable"}),
     [](const auto& info) {

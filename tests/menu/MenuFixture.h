@@ -29,8 +29,8 @@ struct MenuSetup {
     std::vector<int> animalDiamonds{1, 1, 1};
     int trucks = 6;
     int animals = 3;
-    int levels = 5;     // level buttons and their markers
-    int secondList = 4;  // entries of the second level list and of its lock overlays
+    int levels = 5;       // level buttons and their markers
+    int secondList = 4;   // entries of the second level list and of its lock overlays
     bool fakeAds = true;  // off: the ad service that survives from an earlier scene answers
     int currentlevel = 0;
     // Runs last in the scene builder, before any component wakes.
@@ -92,7 +92,8 @@ protected:
     Button* LevelButton(int i) const { return Child(menu->btncontainer, i)->GetComponent<Button>(); }
     int PlayableLevels() const {
         int n = 0;
-        for (Transform* t : menu->btncontainer->transform()->children()) n += t->gameObject()->GetComponent<Button>()->interactable();
+        for (Transform* t : menu->btncontainer->transform()->children())
+            n += t->gameObject()->GetComponent<Button>()->interactable();
         return n;
     }
     // The index of the only shown child, or -1 when none or several are shown.
@@ -223,7 +224,8 @@ private:
         for (int i = 0; i < setup_.animals; ++i) {
             GameObject* button = Obj("AnimalButton" + std::to_string(i), list);
             button->AddComponent<Button>();
-            button->AddComponent<RectTransform>()->set_anchoredPosition({10.0f * i, MainMenuController::kLoweredAnimalButtonY});
+            button->AddComponent<RectTransform>()->set_anchoredPosition(
+                {10.0f * i, MainMenuController::kLoweredAnimalButtonY});
         }
         m.animalsa = list;
         m.nextButtonanimal = Obj("nextButtonanimal");
@@ -239,7 +241,8 @@ private:
         for (int i = 0; i < setup_.levels; ++i)
             Obj("Level" + std::to_string(i + 1), container)->AddComponent<Button>()->set_interactable(false);
         m.btncontainer = container;
-        for (int i = 0; i < setup_.levels; ++i) m.levelsButtonmain.push_back(Obj("Reached" + std::to_string(i), nullptr, false));
+        for (int i = 0; i < setup_.levels; ++i)
+            m.levelsButtonmain.push_back(Obj("Reached" + std::to_string(i), nullptr, false));
         for (int i = 0; i < setup_.secondList; ++i) {
             m.Levelsbutton.push_back(Obj("Levelsbutton" + std::to_string(i), nullptr, false));
             m.lockbuttonlevelselection.push_back(Obj("Lock" + std::to_string(i)));

@@ -101,8 +101,10 @@ TEST_P(Affordable, BuysOnlyWithEnoughOfBoth) {
     ShowTruck(1);
     Press("purchase");
     EXPECT_EQ(keys::Truck(1).Get() > 0, c.bought);
-    if (c.bought) ExpectWallets(200 - c.cash, 5 - c.diamonds);
-    else ExpectWallets(200, 5);
+    if (c.bought)
+        ExpectWallets(200 - c.cash, 5 - c.diamonds);
+    else
+        ExpectWallets(200, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Affordable,
@@ -140,8 +142,10 @@ TEST_P(GalleryEnds, StopAtTheEndsAndHideThatArrow) {
     const EndCase c = GetParam();
     LoadMenu();
     Do([this, c] {
-        if (c.animal) menu->Checkcurrentanimal(c.from);
-        else menu->ChecktruckSelected(c.from);
+        if (c.animal)
+            menu->Checkcurrentanimal(c.from);
+        else
+            menu->ChecktruckSelected(c.from);
     });
     Press(c.command);
     EXPECT_EQ(c.animal ? menu->animalIndex : menu->truckindex, c.to);
@@ -153,15 +157,14 @@ TEST_P(GalleryEnds, StopAtTheEndsAndHideThatArrow) {
     EXPECT_EQ(prev->activeSelf(), hidden != "prev");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GalleryEnds,
-                         ::testing::Values(EndCase{"nextTruck", false, 5, 5, "next"}, EndCase{"nextTruck", false, 4, 5, "next"},
-                                           EndCase{"prevTruck", false, 0, 0, "prev"}, EndCase{"nextTruck", false, 2, 3, nullptr},
-                                           EndCase{"prevTruck", false, 40, 5, "next"},
-                                           EndCase{"prevanimals", true, 0, 0, "prev"},
-                                           EndCase{"nextanimals", true, 2, 2, "next"},
-                                           EndCase{"nextanimals", true, 0, 1, nullptr},
-                                           EndCase{"prevanimals", true, -7, 0, "prev"}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, GalleryEnds,
+    ::testing::Values(EndCase{"nextTruck", false, 5, 5, "next"}, EndCase{"nextTruck", false, 4, 5, "next"},
+                      EndCase{"prevTruck", false, 0, 0, "prev"}, EndCase{"nextTruck", false, 2, 3, nullptr},
+                      EndCase{"prevTruck", false, 40, 5, "next"}, EndCase{"prevanimals", true, 0, 0, "prev"},
+                      EndCase{"nextanimals", true, 2, 2, "next"}, EndCase{"nextanimals", true, 0, 1, nullptr},
+                      EndCase{"prevanimals", true, -7, 0, "prev"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ShopTest, SmallCommands) {
     LoadMenu();
@@ -170,7 +173,7 @@ TEST_F(ShopTest, SmallCommands) {
     Press("nextanimalsa");
     EXPECT_EQ(height(1).y, MainMenuController::kRaisedAnimalButtonY);
     EXPECT_EQ(height(1).x, 10.0f);
-    Press("buttondown");
+    Do("ButtonsArgument(buttondown)");  // the form a button binds
     EXPECT_EQ(height(1).y, MainMenuController::kLoweredAnimalButtonY);
 
     ShowTruck(3);

@@ -53,7 +53,8 @@ TEST_P(WindowFlow, ShowsAndHidesItsWindows) {
     for (const auto& name : c.hiddenLater) EXPECT_FALSE(Window(name)->activeSelf()) << name;
 
     std::set<std::string> named;
-    for (const Names* list : {&c.shown, &c.hidden, &c.shownLater, &c.hiddenLater}) named.insert(list->begin(), list->end());
+    for (const Names* list : {&c.shown, &c.hidden, &c.shownLater, &c.hiddenLater})
+        named.insert(list->begin(), list->end());
     for (auto& [name, window] : windows)
         if (!named.count(name)) EXPECT_EQ(window->activeSelf(), before[name]) << name << " is not this operation's";
     const bool ad = c.interstitialAlways || (c.interstitial && !overridden);
@@ -63,28 +64,42 @@ TEST_P(WindowFlow, ShowsAndHidesItsWindows) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowFlow,
     ::testing::Combine(
-        ::testing::Values(
-            FlowCase{"GoToOpenWorldTruckSelection", {"TruckSelectionObject", "TruckSelectionUI"}, {"MainMenuWindow"}, {}, {}, true},
-            FlowCase{"BackFromOpenWorldTruckSelection", {"MainMenuWindow"}, {"TruckSelectionUI", "TruckSelectionObject"}},
-            FlowCase{"GoToBigTruckSelection", {"BigTruckSelectionObject"}, {"TruckSelectionUI"}, {"BigTruckSelectionUI"},
-                     {"TruckSelectionObject"}},
-            FlowCase{"ActivateBigTruckSelectionUI", {"BigTruckSelectionUI"}, {"TruckSelectionObject"}},
-            FlowCase{"BackToTruckSelection", {"TruckSelectionObject"}, {"BigTruckSelectionObject", "BigTruckSelectionUI"},
-                     {"TruckSelectionUI"}},
-            FlowCase{"ActivateTruckSelectionUI", {"TruckSelectionUI"}},
-            FlowCase{"GoToHelicopterSelection", {"ModeSelectionWindow"}, {"BigTruckSelectionUI"}},
-            FlowCase{"BackFromModeSelection", {"BigTruckSelectionObject"}, {"ModeSelectionWindow"}, {"BigTruckSelectionUI"},
-                     {"TruckSelectionObject"}},
-            FlowCase{"GoToGameModes", {"GameModesWindow"}, {"ModeSelectionWindow"}},
-            FlowCase{"BackFromGameModes", {"ModeSelectionWindow"}, {"GameModesWindow"}},
-            FlowCase{"ActivateHelicopterSelectionUI", {}, {"BigTruckSelectionObject"}},
-            FlowCase{"BackToBigTruckSelection", {"BigTruckSelectionObject"}, {}, {"BigTruckSelectionUI"}},
-            FlowCase{"ReverseActivateBigTruckSelectionUI", {"BigTruckSelectionUI"}},
-            FlowCase{"GoToHeli", {}, {}, {}, {}, true},
-            FlowCase{"ToggleExit(true)", {"ExitWindow"}, {}, {}, {}, true},
-            FlowCase{"ToggleExit(false)", {}, {"ExitWindow"}},
-            FlowCase{"CloseSecretModePropmtWindow", {}, {"SecretModeWindow"}},
-            FlowCase{"Rwardedvideo", {}, {}, {}, {}, false, true}),
+        ::testing::Values(FlowCase{"GoToOpenWorldTruckSelection",
+                                   {"TruckSelectionObject", "TruckSelectionUI"},
+                                   {"MainMenuWindow"},
+                                   {},
+                                   {},
+                                   true},
+                          FlowCase{"BackFromOpenWorldTruckSelection",
+                                   {"MainMenuWindow"},
+                                   {"TruckSelectionUI", "TruckSelectionObject"}},
+                          FlowCase{"GoToBigTruckSelection",
+                                   {"BigTruckSelectionObject"},
+                                   {"TruckSelectionUI"},
+                                   {"BigTruckSelectionUI"},
+                                   {"TruckSelectionObject"}},
+                          FlowCase{"ActivateBigTruckSelectionUI", {"BigTruckSelectionUI"}, {"TruckSelectionObject"}},
+                          FlowCase{"BackToTruckSelection",
+                                   {"TruckSelectionObject"},
+                                   {"BigTruckSelectionObject", "BigTruckSelectionUI"},
+                                   {"TruckSelectionUI"}},
+                          FlowCase{"ActivateTruckSelectionUI", {"TruckSelectionUI"}},
+                          FlowCase{"GoToHelicopterSelection", {"ModeSelectionWindow"}, {"BigTruckSelectionUI"}},
+                          FlowCase{"BackFromModeSelection",
+                                   {"BigTruckSelectionObject"},
+                                   {"ModeSelectionWindow"},
+                                   {"BigTruckSelectionUI"},
+                                   {"TruckSelectionObject"}},
+                          FlowCase{"GoToGameModes", {"GameModesWindow"}, {"ModeSelectionWindow"}},
+                          FlowCase{"BackFromGameModes", {"ModeSelectionWindow"}, {"GameModesWindow"}},
+                          FlowCase{"ActivateHelicopterSelectionUI", {}, {"BigTruckSelectionObject"}},
+                          FlowCase{"BackToBigTruckSelection", {"BigTruckSelectionObject"}, {}, {"BigTruckSelectionUI"}},
+                          FlowCase{"ReverseActivateBigTruckSelectionUI", {"BigTruckSelectionUI"}},
+                          FlowCase{"GoToHeli", {}, {}, {}, {}, true},
+                          FlowCase{"ToggleExit(true)", {"ExitWindow"}, {}, {}, {}, true},
+                          FlowCase{"ToggleExit(false)", {}, {"ExitWindow"}},
+                          FlowCase{"CloseSecretModePropmtWindow", {}, {"SecretModeWindow"}},
+                          FlowCase{"Rwardedvideo", {}, {}, {}, {}, false, true}),
         ::testing::Bool()),
     [](const auto& info) {
         std::string name = std::get<0>(info.param).operation;
@@ -107,7 +122,8 @@ TEST_P(LeaveMenu, ThroughTheLoaderToItsTarget) {
     Do(c.operation);
     EXPECT_TRUE(menu->Loader->activeSelf());
     EXPECT_EQ(menu->Loader->GetComponent<Loading>()->DefaultSceneIndex, c.target);
-    for (int i = 0; i < 30 && engine().activeScene()->buildIndex() == scenes::kMenu && c.target != scenes::kMenu; ++i) Step();
+    for (int i = 0; i < 30 && engine().activeScene()->buildIndex() == scenes::kMenu && c.target != scenes::kMenu; ++i)
+        Step();
     if (c.target != scenes::kMenu) EXPECT_EQ(engine().activeScene()->buildIndex(), c.target);
 }
 
@@ -214,7 +230,8 @@ TEST_F(MenuFixture, WebPagesOpenTheirAddresses) {
     Do("RateUs");
     Do("MoreGames");
     EXPECT_EQ(engine().GetService<OSService>()->openedUrls(),
-              (std::vector<std::string>{"https://example.org/privacy", "https://example.org/store", "https://example.org/dev"}));
+              (std::vector<std::string>{"https://example.org/privacy", "https://example.org/store",
+                                        "https://example.org/dev"}));
     EXPECT_EQ(TraceLines("os").back(), "open url https://example.org/dev");
 }
 

@@ -98,7 +98,7 @@ void PageButtons(MenuBuild& b, GameObject* window) {
                               {"PrivacyButton", "Privacy", "OpenPrivacyPolicyLink"}};
     float x = kEdge;
     for (const auto& page : pages) {
-        Bind(b, ui::AddButton(window, page[0], page[1], At({0, 0}, {x, kEdge}, {150, 54}), ui::Look::Secondary, 20),
+        Bind(b, ui::AddButton(window, page[0], page[1], At({0, 0}, {x, kEdge}, {150, 54}), ui::Look::Secondary, 18),
              b.menu, page[2]);
         x += 160;
     }
@@ -113,12 +113,13 @@ void PageButtons(MenuBuild& b, GameObject* window) {
 void BuildMainMenu(MenuBuild& b) {
     GameObject* window = Group(b.canvas, "MainMenuWindow");
     window->AddComponent<ShownWith>()->others.push_back(b.showcase);
-    GameObject* plate = ui::AddImage(window, "LogoPlate", At({0, 1}, {kEdge, -kEdge}, {380, 150}), ui::kTrack)
-                            ->gameObject();
-    ui::AddText(plate, "Logo", "farmhaul", At({0.5f, 1}, {0, -8}, {360, 96}), ui::kLogo);
-    ui::AddText(plate, "Tagline", "The farm's animals need a ride", At({0.5f, 0}, {0, 10}, {360, 36}),
-                {22, ui::kText});
     const float left = 40;
+    // Over the buttons, not in a corner: the top bar fills the top edge of a tall screen.
+    GameObject* plate = ui::AddImage(window, "LogoPlate", At({0, 0.5f}, {left, 212}, {360, 130}), ui::kTrack)
+                            ->gameObject();
+    ui::AddText(plate, "Logo", "farmhaul", At({0.5f, 1}, {0, -4}, {340, 84}), {64, ui::kGold});
+    ui::AddText(plate, "Tagline", "The farm's animals need a ride", At({0.5f, 0}, {0, 8}, {340, 34}),
+                {21, ui::kText});
     Button* play = ui::AddButton(window, "PlayButton", "PLAY", At({0, 0.5f}, {left, 70}, {360, 130}), ui::Look::Primary,
                                  56);
     // The truck view opens on the gallery's current truck, its prices on the shop bar.

@@ -52,6 +52,14 @@ void HelicopterPaint(MenuBuild& b, GameObject* window) {
     });
 }
 
+// A gold bar under the chosen level's number.
+void MarkChosen(GameObject* container, int chosen) {
+    if (!container) return;
+    Transform* buttons = container->transform();
+    for (int i = 0; i < buttons->childCount(); ++i)
+        if (Transform* bar = buttons->GetChild(i)->Find("Chosen")) bar->gameObject()->SetActive(i == chosen);
+}
+
 // The locks show what a player may not play yet: a button the controller left
 // without a click is covered. Done each time the list opens, after the
 // controller's own overlay pass.
@@ -81,6 +89,7 @@ void BuildModeSelection(MenuBuild& b) {
         Place::Show(c.ModeSelectionWindowlevels1, true);
         c.modeselection(0);
         ShowLocks(c);
+        MarkChosen(c.btncontainer.get(), c.currentlevel);
     });
     ui::AddText(window, "OpenWorldNote", "Farm and city jobs", At({1, 0.5f}, {-kEdge, -24}, {300, 30}),
                 {20, ui::kText});
@@ -116,11 +125,11 @@ void LevelButtons(MenuBuild& b, GameObject* window, Text* chosen) {
                                  ->gameObject();
         ui::AddText(marker, "Label", "NEXT", Fill(), {16, ui::kTextDark});
         m.levelsButtonmain.emplace_back(marker);
+        ui::AddImage(button->gameObject(), "Chosen", At({0.5f, 0}, {0, 6}, {cellW - 40, 6}), ui::kGold, false);
         m.lockbuttonlevelselection.emplace_back(Cover(button->gameObject(), "Lock", std::to_string(i + 1), true));
-        Ref<Button> self(button);
-        OnClick(b, button, [i, self, chosenText](MainMenuController& c) {
+        OnClick(b, button, [i, chosenText](MainMenuController& c) {
             c.Levels(i);
-            if (Button* live = self.get()) live->Select();
+            MarkChosen(c.btncontainer.get(), i);
             if (Text* text = chosenText.get()) text->set_text(LevelLabel(i));
         });
     }

@@ -12,6 +12,7 @@
 #include "content/menu/MenuParts.h"
 #include "content/menu/ShopTable.h"
 #include "content/sound/SceneSounds.h"
+#include "level/SoundManagerLink.h"
 #include "menu/MainMenuController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -60,6 +61,13 @@ void AddSounds(menu::detail::MenuBuild& b) {
                                       "SecretModeButton", "NextAnimal", "PrevAnimal", "CloseButton",
                                       "CollectButton"}))
         b.faults.push_back("menu: no button \"" + name + "\" to click");
+    // The lists' buttons: one per level, truck and animal.
+    for (const Ref<GameObject>& list : {b.menu->btncontainer, b.menu->truckssa, b.menu->animalsa}) {
+        GameObject* go = list.get();
+        if (!go) continue;
+        for (Button* button : go->GetComponentsInChildren<Button>(true))
+            button->AddListener([] { Sounds::PlayButtonClickSound(); });
+    }
 }
 
 void Assemble(menu::detail::MenuBuild& b) {

@@ -131,7 +131,7 @@ void Yard(MenuBuild& b) {
     Shape(b, b.stage, "FenceRail", {21, 0.15f, 0.1f}, {12, 0.95f, 12}, {0.9f, 0.88f, 0.8f, 1});
 }
 
-void Camera3D(MenuBuild& b) {
+void AddCamera(MenuBuild& b) {
     GameObject* go = b.Obj("MenuCamera", b.stage);
     go->set_tag("MainCamera");
     go->transform()->set_position({0, 3.4f, -12.5f});
@@ -208,7 +208,7 @@ void Showcase(MenuBuild& b) {
 void BuildStage(MenuBuild& b) {
     b.stage = b.Obj("MenuStage", nullptr);
     Yard(b);
-    Camera3D(b);
+    AddCamera(b);
     GameObject* looks = b.Obj("LookSelectors", nullptr);
     TruckGallery(b, looks);
     BigTruckPreview(b, looks);
