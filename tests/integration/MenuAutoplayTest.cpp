@@ -2,6 +2,7 @@
 // has, and the level it plays, up to the loading screen that leaves the menu.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "common/SceneNames.h"
 #include "content/Scenes.h"
 #include "menu/MainMenuController.h"
+#include "navigation/InFrame.h"
 #include "platform/core/GameObject.h"
 #include "startup/StoredKeys.h"
 
@@ -18,6 +20,18 @@ namespace {
 
 class MenuAutoplayTest : public test::HeadlessFixture {
 protected:
+    // Runs `action` in the next frame, as the component that calls it would.
+    void InNextFrame(std::function<void()> action) {
+        if (!caller) {
+            GameObject* callerObject = Create("Caller");
+            caller = callerObject->AddComponent<test::InFrame>();
+            Object::DontDestroyOnLoad(callerObject);
+        }
+        caller->action = std::move(action);
+        engine().Step();
+        autoplay.Tick(engine());
+    }
+
     // A later menu of the run (the welcome prize came with the first), as the store
     // leaves it; its start step, in the first frame, reads the wallets.
     void OpenMenu() {
@@ -49,6 +63,7 @@ protected:
     }
 
     MainMenuController* menu = nullptr;
+    test::InFrame* caller = nullptr;
     app::MenuAutoplay autoplay;
 };
 
@@ -93,6 +108,22 @@ TEST_F(MenuAutoplayTest, PlaysTheFirstUnfinishedLevelWithinTheList) {
         PlayToTheLoader();
         EXPECT_EQ(menu->currentlevel, past == 0 ? count - 2 : count - 1);
     }
+}
+
+// The stunt mode opening while the player is in the truck view: its prompt is
+// closed and the way to the level goes on.
+TEST_F(MenuAutoplayTest, TheSecretModePromptOnTheWayIsClosed) {
+    OpenMenu();
+    for (int i = 0; i < 600 && !(menu->TruckSelectionUI && menu->TruckSelectionUI->activeSelf()); ++i) {
+        engine().Step();
+        autoplay.Tick(engine());
+    }
+    ASSERT_TRUE(menu->TruckSelectionUI->activeSelf());
+    InNextFrame([this] { menu->UnlockSecretModePromptWindow(); });
+    ASSERT_TRUE(menu->SecretModeWindow->activeSelf());
+    PlayToTheLoader();
+    EXPECT_FALSE(menu->SecretModeWindow->activeSelf());
+    EXPECT_EQ(autoplay.stuckVisits(), 0);
 }
 
 }  // namespace
