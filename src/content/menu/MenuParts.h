@@ -59,6 +59,8 @@ Button* OnClick(MenuBuild& b, Button* button, std::function<void(MainMenuControl
 
 // A coloured box drawn on a child of `parent`, centred at `centre`: the preview models' look.
 Renderer* Shape(MenuBuild& b, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color);
+// The same wearing a look's material.
+Renderer* Shape(MenuBuild& b, GameObject* parent, std::string name, Vector3 size, Vector3 centre, const Material& look);
 
 // A group over the whole of `parent`.
 GameObject* Group(GameObject* parent, std::string name, bool shown = true);
