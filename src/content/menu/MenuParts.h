@@ -44,7 +44,7 @@ struct MenuBuild {
     MainMenuController* menu = nullptr;
     Ref<GameObject> animalsWindow;  // the animal gallery, which shares the shop bar
     std::function<void()> bigTruckRepaint;  // shows the big truck's chosen paint on its preview
-    std::vector<Ref<Renderer>> truckBodies;  // the gallery trucks' painted bodies, in gallery order
+    std::vector<Ref<Renderer>> truckBodies;  // the painted bodies of the gallery's trucks and the showcase's
     std::vector<std::string> faults;  // found while building (a control bound to nothing)
 
     // A new object under `parent` (under root when null).

@@ -194,7 +194,8 @@ void AnimalGallery(MenuBuild& b) {
 // What the main menu shows on the stage: the first truck with an animal beside it.
 void Showcase(MenuBuild& b) {
     GameObject* show = b.Obj("Showcase", b.stage, false);
-    GalleryTruck(b, show, "Truck", b.shop.trucks.front());
+    // It wears the truck paint chosen, as the gallery's trucks do.
+    b.truckBodies.emplace_back(GalleryTruck(b, show, "Truck", b.shop.trucks.front()));
     show->transform()->Find("Truck")->gameObject()->SetActive(true);
     GameObject* animal = GalleryAnimal(b, show, "Animal", b.shop.animals.front());
     animal->SetActive(true);
