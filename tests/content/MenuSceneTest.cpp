@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "HeadlessFixture.h"
+#include "ads/AdsManagerWrapper.h"
+#include "ads/Rewarded.h"
 #include "common/SceneNames.h"
 #include "content/SceneRefusal.h"
 #include "content/Scenes.h"
@@ -22,6 +24,7 @@
 #include "menu/MainMenuController.h"
 #include "menu/ModeUnlockTimer.h"
 #include "menu/SecretModeTimer.h"
+#include "platform/services/ads/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
@@ -217,6 +220,64 @@ TEST_F(MenuSceneTest, TheSecretModeCountdownStartsWithTheRunAndShowsInTheGameMod
     ASSERT_EQ(ModeUnlockTimer::Instance(), timer) << "the same countdown, past the scene load";
     EXPECT_EQ(TextAt("Canvas/GameModesWindow/SecretModeTimer/TimeText"), SecretModeTimer::Format(timer->TimeToUnlock));
     EXPECT_FALSE(UI::Press(paths::kSecretModePath)) << "locked until the countdown runs out";
+}
+
+// The cash video through the ad service and its network stand-in: the cash comes
+// with the reward; without a video the player is told so and nothing is paid.
+class MenuCashVideoTest : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        GameObject* root = Create("AdsManager");
+        service = root->AddComponent<AdsManagerWrapper>();
+        auto* rewarded = Create("Rewarded", root->transform())->AddComponent<Rewarded>();
+        rewarded->AdUnitID = {"test/rewarded"};
+        service->_rewarded = rewarded;
+        keys::userConsent.Set(1);
+        Step();
+        service->initialize(true);
+        Advance(1.5);
+        LoadMenu();
+    }
+    AdNetwork& network() { return *engine().GetService<AdNetwork>(); }
+
+    AdsManagerWrapper* service = nullptr;
+};
+
+TEST_F(MenuCashVideoTest, CashOnlyWhenWatchedThrough) {
+    ASSERT_TRUE(service->IsRewardedVideoAvailable());
+    network().SetViewerPolicy({ViewerPolicy::Mode::CloseAfter, 1.0});
+    ASSERT_TRUE(UI::Press(paths::kFreeCashPath));
+    Advance(7);
+    EXPECT_EQ(keys::reward.Get(), keys::kStartingCash) << "closed early";
+
+    ASSERT_TRUE(service->IsRewardedVideoAvailable());
+    network().SetViewerPolicy({ViewerPolicy::Mode::WatchToEnd, 0});
+    ASSERT_TRUE(UI::Press(paths::kFreeCashPath));
+    Advance(7);
+    const int paid = keys::kStartingCash + MainMenuController::kAddCashAmount;
+    EXPECT_EQ(keys::reward.Get(), paid);
+    EXPECT_EQ(TextAt(paths::kCashTextPath), std::to_string(paid));
+    EXPECT_FALSE(Shown("Canvas/NoVideoToast"));
+}
+
+TEST_F(MenuCashVideoTest, NoVideoSaysSoAndPaysNothing) {
+    AdOutcome none;
+    none.kind = AdOutcome::Kind::NoFill;
+    network().SetOutcome("test/rewarded", none);
+    network().SetViewerPolicy({ViewerPolicy::Mode::WatchToEnd, 0});
+    service->ShowRewardedVideo({});  // uses up the loaded one; the reload finds nothing
+    Advance(8);
+    ASSERT_FALSE(service->IsRewardedVideoAvailable());
+    for (const char* offer : {paths::kFreeCashPath, paths::kFreeCoinsPath}) {
+        ASSERT_TRUE(UI::Press(offer));
+        EXPECT_TRUE(Shown("Canvas/NoVideoToast")) << offer;
+        Advance(3);
+        EXPECT_FALSE(Shown("Canvas/NoVideoToast")) << "the notice goes by itself";
+    }
+    EXPECT_EQ(keys::reward.Get(), keys::kStartingCash);
+    EXPECT_EQ(keys::Coins.Get(), 0);
+    EXPECT_FALSE(network().FullScreenAd());
 }
 
 // Scene 5 is not built: it says so and goes back to the menu, by itself or at Back.

@@ -51,6 +51,12 @@ Renderer* Shape(MenuBuild& b, GameObject* parent, std::string name, Vector3 size
     return look;
 }
 
+Renderer* Shape(MenuBuild& b, GameObject* parent, std::string name, Vector3 size, Vector3 centre, const Material& look) {
+    Renderer* r = Shape(b, parent, std::move(name), size, centre, look.color);
+    r->set_material(look);
+    return r;
+}
+
 GameObject* Group(GameObject* parent, std::string name, bool shown) {
     return ui::AddElement(parent, std::move(name), Fill(), shown);
 }

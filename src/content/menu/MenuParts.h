@@ -44,7 +44,7 @@ struct MenuBuild {
     MainMenuController* menu = nullptr;
     Ref<GameObject> animalsWindow;  // the animal gallery, which shares the shop bar
     std::function<void()> bigTruckRepaint;  // shows the big truck's chosen paint on its preview
-    std::vector<Ref<Renderer>> truckBodies;  // the gallery trucks' painted bodies, in gallery order
+    std::vector<Ref<Renderer>> truckBodies;  // the painted bodies of the gallery's trucks and the showcase's
     std::vector<std::string> faults;  // found while building (a control bound to nothing)
 
     // A new object under `parent` (under root when null).
@@ -59,6 +59,8 @@ Button* OnClick(MenuBuild& b, Button* button, std::function<void(MainMenuControl
 
 // A coloured box drawn on a child of `parent`, centred at `centre`: the preview models' look.
 Renderer* Shape(MenuBuild& b, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color);
+// The same wearing a look's material.
+Renderer* Shape(MenuBuild& b, GameObject* parent, std::string name, Vector3 size, Vector3 centre, const Material& look);
 
 // A group over the whole of `parent`.
 GameObject* Group(GameObject* parent, std::string name, bool shown = true);

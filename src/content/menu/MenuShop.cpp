@@ -76,11 +76,17 @@ Text* PriceTag(GameObject* parent, std::string name, const char* mark, Color col
                        {30, colour, TextAnchor::MiddleLeft});
 }
 
-// The prices of one gallery, shown while that gallery is up.
-GameObject* Prices(GameObject* panel, const std::string& name, Ref<Text>& cash, Ref<Text>& diamonds) {
-    GameObject* group = ui::AddElement(panel, name, Fill(), false);
-    cash = PriceTag(group, name == "TruckPrices" ? "PriceText" : "PriceTextanimals", "$", kCash, 16);
-    diamonds = PriceTag(group, name == "TruckPrices" ? "PriceDiamonds" : "PriceDiamondsanimals", "D", kDiamond, 190);
+// The prices of one gallery, shown while that gallery is up; the texts carry the fields' names.
+struct PriceFields {
+    const char* group;
+    const char* cashName;
+    const char* diamondsName;
+};
+
+GameObject* Prices(GameObject* panel, const PriceFields& names, Ref<Text>& cash, Ref<Text>& diamonds) {
+    GameObject* group = ui::AddElement(panel, names.group, Fill(), false);
+    cash = PriceTag(group, names.cashName, "$", kCash, 16);
+    diamonds = PriceTag(group, names.diamondsName, "D", kDiamond, 190);
     return group;
 }
 
@@ -118,8 +124,10 @@ void BuildShopBar(MenuBuild& b) {
     MainMenuController& m = *b.menu;
     GameObject* bar = ui::AddElement(b.canvas, "ShopBar", At({0.5f, 0}, {0, kEdge}, {560, 90}), false);
     GameObject* panel = ui::AddImage(bar, "purchaseScnerio", Fill(), ui::kPanel)->gameObject();
-    GameObject* truckPrices = Prices(panel, "TruckPrices", m.PriceText, m.PriceDiamonds);
-    GameObject* animalPrices = Prices(panel, "AnimalPrices", m.PriceTextanimals, m.PriceDiamondsanimals);
+    GameObject* truckPrices =
+        Prices(panel, {"TruckPrices", "PriceText", "PriceDiamonds"}, m.PriceText, m.PriceDiamonds);
+    GameObject* animalPrices = Prices(panel, {"AnimalPrices", "PriceTextanimals", "PriceDiamondsanimals"},
+                                      m.PriceTextanimals, m.PriceDiamondsanimals);
     Button* buy = ui::AddButton(panel, "BuyButton", "BUY", At({1, 0.5f}, {-10, 0}, {170, 70}));
     Button* use = ui::AddButton(bar, "equipButton", "USE", Fill(), ui::Look::Go, 36);
     m.purchaseScnerio = panel;

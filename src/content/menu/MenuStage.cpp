@@ -56,7 +56,7 @@ Renderer* GalleryTruck(MenuBuild& b, GameObject* parent, std::string name, const
     const Vector3 s = item.size;
     const float base = kWheelRadius + 0.15f;
     const float hull = s.y * 0.45f;
-    Renderer* body = Shape(b, truck, "Body", {s.x, hull, s.z}, {0, base + hull / 2, 0}, b.shop.truckLooks[0].color);
+    Renderer* body = Shape(b, truck, "Body", {s.x, hull, s.z}, {0, base + hull / 2, 0}, b.shop.truckLooks[0]);
     const float cabLength = s.z * 0.36f, cabHeight = s.y - hull;
     const float cabZ = s.z / 2 - cabLength / 2;
     Shape(b, truck, "Cabin", {s.x * 0.94f, cabHeight, cabLength}, {0, base + hull + cabHeight / 2, cabZ}, item.colour);
@@ -69,7 +69,7 @@ Renderer* GalleryTruck(MenuBuild& b, GameObject* parent, std::string name, const
 Renderer* BigTruck(MenuBuild& b, GameObject* parent) {
     GameObject* truck = Model(b, parent, "BigTruck", true);
     const float base = kWheelRadius + 0.2f;
-    Renderer* body = Shape(b, truck, "Body", {2.6f, 2.8f, 7.2f}, {0, base + 1.4f, -1.4f}, b.shop.bigTruckLooks[0].color);
+    Renderer* body = Shape(b, truck, "Body", {2.6f, 2.8f, 7.2f}, {0, base + 1.4f, -1.4f}, b.shop.bigTruckLooks[0]);
     Shape(b, truck, "Cab", {2.5f, 2.3f, 2.2f}, {0, base + 1.15f, 3.4f}, kCab);
     Shape(b, truck, "Windscreen", {2.1f, 0.9f, 0.06f}, {0, base + 1.7f, 4.53f}, kGlass);
     Shape(b, truck, "Chassis", {2.2f, 0.3f, 9.6f}, {0, base - 0.1f, 0}, kCab);
@@ -80,15 +80,15 @@ Renderer* BigTruck(MenuBuild& b, GameObject* parent) {
 void Helicopter(MenuBuild& b, GameObject* parent, HelicopterSelectionController& selector) {
     GameObject* heli = Model(b, parent, "Helicopter", true);
     const ShopTable& t = b.shop;
-    selector.HelicopterBody = Shape(b, heli, "Body", {2.4f, 2.2f, 4.6f}, {0, 1.5f, 0.6f}, t.helicopterBody[0].color);
+    selector.HelicopterBody = Shape(b, heli, "Body", {2.4f, 2.2f, 4.6f}, {0, 1.5f, 0.6f}, t.helicopterBody[0]);
     Shape(b, heli, "Canopy", {2.0f, 1.1f, 0.06f}, {0, 1.9f, 2.93f}, kGlass);
-    Shape(b, heli, "TailBoom", {0.5f, 0.5f, 4.2f}, {0, 2.0f, -3.5f}, t.helicopterBody[0].color);
+    Shape(b, heli, "TailBoom", {0.5f, 0.5f, 4.2f}, {0, 2.0f, -3.5f}, kCab);
     Shape(b, heli, "Mast", {0.25f, 0.5f, 0.25f}, {0, 2.85f, 0.6f}, kCab);
     selector.HelicopterMainRotor =
-        Shape(b, heli, "MainRotor", {10.5f, 0.08f, 0.35f}, {0, 3.12f, 0.6f}, t.helicopterMainRotor[0].color);
+        Shape(b, heli, "MainRotor", {10.5f, 0.08f, 0.35f}, {0, 3.12f, 0.6f}, t.helicopterMainRotor[0]);
     selector.HelicopterMainRotor->transform()->set_localEulerAngles({0, 35, 0});
     selector.HelicopterTailRotor =
-        Shape(b, heli, "TailRotor", {0.08f, 1.6f, 0.25f}, {0.32f, 2.2f, -5.4f}, t.helicopterTailRotor[0].color);
+        Shape(b, heli, "TailRotor", {0.08f, 1.6f, 0.25f}, {0.32f, 2.2f, -5.4f}, t.helicopterTailRotor[0]);
     for (float x : {-0.9f, 0.9f}) Shape(b, heli, x < 0 ? "SkidLeft" : "SkidRight", {0.12f, 0.12f, 4.2f}, {x, 0.06f, 0.6f}, kCab);
 }
 
@@ -194,7 +194,8 @@ void AnimalGallery(MenuBuild& b) {
 // What the main menu shows on the stage: the first truck with an animal beside it.
 void Showcase(MenuBuild& b) {
     GameObject* show = b.Obj("Showcase", b.stage, false);
-    GalleryTruck(b, show, "Truck", b.shop.trucks.front());
+    // It wears the truck paint chosen, as the gallery's trucks do.
+    b.truckBodies.emplace_back(GalleryTruck(b, show, "Truck", b.shop.trucks.front()));
     show->transform()->Find("Truck")->gameObject()->SetActive(true);
     GameObject* animal = GalleryAnimal(b, show, "Animal", b.shop.animals.front());
     animal->SetActive(true);
