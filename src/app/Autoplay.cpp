@@ -1,6 +1,5 @@
 #include "app/Autoplay.h"
 
-#include "content/menu/MenuScene.h"
 #include "content/startup/AdServiceObjects.h"
 #include "content/startup/StartupScenes.h"
 #include "platform/core/Engine.h"
@@ -20,7 +19,7 @@ void Autoplay::Tick(Engine& engine) {
     if (engine.sceneActivations() != lookedUpAt_) LookUpScreens(engine);
     AnswerConsent(engine);
     CloseAd(engine);
-    PressPlay(engine);
+    menu_.Tick(engine);
     level_.Tick(engine);
 }
 
@@ -28,19 +27,6 @@ void Autoplay::LookUpScreens(Engine& engine) {
     lookedUpAt_ = engine.sceneActivations();
     accept_ = UI::Find(content::kConsentAcceptPath);
     consentSeenAt_ = -1;
-    play_ = UI::Find(content::kMenuPlayPath);
-    playSeenAt_ = -1;
-}
-
-void Autoplay::PressPlay(Engine& engine) {
-    GameObject* play = play_.get();
-    if (!play || !play->activeInHierarchy()) return;
-    double now = engine.time().unscaledTime;
-    if (playSeenAt_ < 0) playSeenAt_ = now;
-    if (now - playSeenAt_ < kReadingTime) return;
-    Trace::Emit("autoplay", "menu: play");
-    UI::Press(content::kMenuPlayPath);
-    play_ = nullptr;
 }
 
 // A full-screen ad is closed with its close control once that is up; a rewarded one

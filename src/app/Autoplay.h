@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/autoplay/LevelAutoplay.h"
+#include "app/autoplay/MenuAutoplay.h"
 #include "platform/core/Ref.h"
 
 namespace fh {
@@ -18,22 +19,23 @@ class Autoplay {
 public:
     // After each frame.
     void Tick(Engine& engine);
-    // Quests of the level it could not finish in time.
-    int stuckQuests() const { return level_.stuckQuests(); }
+    // The level is left for the menu after every this many quests completed.
+    static constexpr int kQuestsPerVisit = 2;
+
+    // Quests of the level it could not finish in time, and menu visits it could not leave.
+    int stuck() const { return level_.stuckQuests() + menu_.stuckVisits(); }
 
 private:
     void LookUpScreens(Engine& engine);
     void AnswerConsent(Engine& engine);
-    void PressPlay(Engine& engine);
     void CloseAd(Engine& engine);
 
     uint64_t lookedUpAt_ = 0;    // the scene activation the buttons were looked up in
     Ref<GameObject> accept_;     // the consent screen's accept button, while it exists
     double consentSeenAt_ = -1;  // unscaled time the consent panel was first seen up
-    Ref<GameObject> play_;       // the menu's play button, while it exists
-    double playSeenAt_ = -1;
     double closeSeenAt_ = -1;    // unscaled time a full-screen ad's close control was first seen
-    LevelAutoplay level_;
+    MenuAutoplay menu_;
+    LevelAutoplay level_{kQuestsPerVisit};
 };
 
 }  // namespace fh::app

@@ -186,7 +186,7 @@ int WindowedRun::Close() {
                      cl_.screenshotAt);
         exitCode_ = 2;
     }
-    if (exitCode_ == 0 && cl_.autoplay && autoplay_.stuckQuests() > 0) exitCode_ = 3;
+    if (exitCode_ == 0 && cl_.autoplay && autoplay_.stuck() > 0) exitCode_ = 3;
     return exitCode_;
 }
 

@@ -73,8 +73,8 @@ int RunHeadless(fh::app::CommandLine cl) {
     engine->Shutdown();  // orderly quit: the store is saved, services drain
     if (refused) return 2;
     if (status != 0) return status;
-    // A quest the built-in player could not finish fails the run (after a clean quit).
-    return cl.autoplay && autoplay.stuckQuests() > 0 ? 3 : 0;
+    // A quest or a menu the built-in player could not get through fails the run (after a clean quit).
+    return cl.autoplay && autoplay.stuck() > 0 ? 3 : 0;
 }
 
 }  // namespace

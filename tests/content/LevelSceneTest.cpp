@@ -14,6 +14,9 @@
 #include "content/level/LevelScene.h"
 #include "content/level/WalkStepEvents.h"
 #include "content/menu/MenuScene.h"
+#include "content/menu/ShopTable.h"
+#include "menu/VisualsManager.h"
+#include "platform/graphics/Renderer.h"
 #include "level/EngineHum.h"
 #include "level/LevelFixture.h"
 #include "level/SoundPlayer.h"
@@ -408,7 +411,12 @@ TEST_F(LevelSceneTest, MenuPlayLoadsTheFirstUnfinishedLevelThroughTheLoadingScre
                                                   },
                                                   [this](const LevelSceneParts& parts) { JoinStandIns(parts); }});
     engine().LoadSceneNow(3);
-    ASSERT_TRUE(UI::Press("Canvas/PlayButton"));
+    // Through the menu as a player goes: the truck, the big truck, the modes, the level list.
+    for (const char* path : {content::menu::kMainPlayPath, content::menu::kUsePath, content::menu::kBigTruckNextPath,
+                             content::menu::kOpenWorldPath, content::menu::kLevelPlayPath}) {
+        Step(2);  // a view that follows after 0 s is up a frame later
+        ASSERT_TRUE(UI::Press(path)) << path;
+    }
     EXPECT_TRUE(UI::Find("Canvas/Loader")->activeSelf());
     ASSERT_TRUE(StepUntil(
         [] { return QuestManager::Instance() && QuestManager::Instance()->PickUpPoint->activeSelf(); }, 300));
@@ -542,8 +550,51 @@ TEST_F(LevelSceneTest, TheMenuPlaysItsOwnTrackAndItsPlayButtonClicks) {
     EXPECT_EQ(music->clip()->name(), "MenuTrack");
     auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(UI::Press("Canvas/PlayButton"));
+    ASSERT_TRUE(UI::Press(content::menu::kMainPlayPath));
     EXPECT_EQ(player->AudioPlayer->oneShotCount(), 1);
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
+}
+
+// Looks picked in the menu's three selectors are on the level's vehicles shortly
+// after the level starts: both rotors take the helicopter's look, its body keeps its own.
+TEST_F(LevelSceneTest, LooksChosenInTheMenuAreOnTheLevelsVehiclesShortlyAfterItStarts) {
+    std::vector<std::string> errors;
+    const std::optional<content::menu::ShopTable> shop = content::menu::ReadBuiltInShopTable(errors);
+    ASSERT_TRUE(shop.has_value());
+    engine().RegisterScene(3, "Menu", content::BuildMenuScene);
+    content::level::RegisterLevelScene(engine(), {[](Engine&, LevelWorld& w) {
+                                                      w = FlatTestWorld();
+                                                      BuildFlatGround();
+                                                  },
+                                                  [this](const LevelSceneParts& parts) { JoinStandIns(parts); }});
+    engine().LoadSceneNow(3);
+    namespace paths = content::menu;
+    // Truck look 1, big-truck look 2, helicopter look 3.
+    for (const char* path : {paths::kMainPlayPath, paths::kTruckLookNextPath, paths::kUsePath,
+                             paths::kBigTruckLookNextPath, paths::kBigTruckLookNextPath, paths::kBigTruckNextPath,
+                             paths::kHeliLookNextPath, paths::kHeliLookNextPath, paths::kHeliLookNextPath,
+                             paths::kOpenWorldPath, paths::kLevelPlayPath}) {
+        Step(2);
+        ASSERT_TRUE(UI::Press(path)) << path;
+        if (path == paths::kTruckLookNextPath) {
+            // The preview's shown truck wears it at once.
+            EXPECT_EQ(UI::Find("MenuStage/TruckSelectionObject/trucks/Truck0/Body")->GetComponent<Renderer>()->material(),
+                      shop->truckLooks[1]);
+        }
+    }
+    ASSERT_TRUE(StepUntil([this] { return engine().activeScene()->buildIndex() == 4; }, 300));
+    auto material = [](const char* path) { return UI::Find(path)->GetComponent<Renderer>()->material(); };
+    const Material body = material("HelicopterPlayer/Fuselage");
+    Advance(VisualsManager::kApplyDelay - 0.05);
+    EXPECT_NE(material("TruckPlayer/Chassis"), shop->truckLooks[1]) << "not before 0.9 s";
+    Advance(0.1);
+    for (const char* truck : {"TruckPlayer/Chassis", "TruckPlayerhighway/Chassis", "TruckPlayerjeep/Chassis",
+                              "TruckPlayerpickup/Chassis", "TruckPlayer/BackDoor", "TruckDecoy/Look"})
+        EXPECT_EQ(material(truck), shop->truckLooks[1]) << truck;
+    EXPECT_EQ(material("BigTruckPlayer/Chassis"), shop->bigTruckLooks[2]);
+    EXPECT_EQ(material("HelicopterPlayer/Rotor"), shop->helicopterMainRotor[3]);
+    EXPECT_EQ(material("HelicopterPlayer/TailRotor"), shop->helicopterTailRotor[3]);
+    EXPECT_EQ(material("HelicopterPlayer/Fuselage"), body);
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
 

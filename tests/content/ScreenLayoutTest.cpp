@@ -184,14 +184,42 @@ std::vector<Panel> LevelPanels() {
     };
 }
 
+// The menu's windows, each on its own (the flow shows one at a time).
+std::vector<Panel> MenuPanels() {
+    auto window = [](std::string name, int controls) {
+        const std::string root = "Canvas/" + name;
+        return Panel{name, root, {root}, controls};
+    };
+    // The shop bar offers the price panel with its buy button for an item not owned.
+    auto offer = [](ScreenLayoutTest&) {
+        UI::Find("Canvas/ShopBar/equipButton")->SetActive(false);
+        UI::Find("Canvas/ShopBar/purchaseScnerio")->SetActive(true);
+    };
+    return {
+        Panel{"main", "Canvas/MainMenuWindow", {}, 8},
+        Panel{"topBar", "Canvas/TopBar", {}, 0},
+        window("PrizeWindow", 1),
+        window("TruckSelectionUI", 16),  // back, 11 list buttons, 2 arrows, 2 paint arrows
+        window("BigTruckSelectionUI", 4),
+        window("ModeSelectionWindow", 5),
+        window("ModeSelectionWindowlevels1", 3),  // back, play and the first level
+        window("GameModesWindow", 2),             // the secret mode is locked
+        window("AnimalsWindow", 9),
+        window("ExitWindow", 2),
+        window("SecretModeWindow", 2),
+        window("NoVideoToast", 0),
+        window("Loader", 0),
+        window("ShopBar", 1),
+        Panel{"ShopBar/offer", "Canvas/ShopBar", {"Canvas/ShopBar"}, 1, offer},
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scenes, ScreenLayoutTest,
     ::testing::Values(SceneCase{"consent", scenes::kConsent, 1, {Panel{"consent", "Canvas/TermsPanel", {}, 3}}},
                       SceneCase{"splash", scenes::kSplash, 1, {Panel{"splash", "Canvas", {}, 0}}},
                       SceneCase{"intro", scenes::kIntro, 0, {Panel{"intro", "Canvas", {}, 0}}},
-                      SceneCase{"menu", scenes::kMenu, 1,
-                                {Panel{"menu", "Canvas", {}, 1},
-                                 Panel{"menuLoader", "Canvas/Loader", {"Canvas/Loader"}, 0}}},
+                      SceneCase{"menu", scenes::kMenu, 2, MenuPanels()},
                       // Long enough for the first quest to hand over its truck and its controls.
                       SceneCase{"level", scenes::kLevel, 30, LevelPanels()}),
     [](const auto& info) { return std::string(info.param.name); });

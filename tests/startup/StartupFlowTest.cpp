@@ -3,6 +3,7 @@
 #include "StartupTestSupport.h"
 #include "common/SceneNames.h"
 #include "content/Scenes.h"
+#include "content/menu/MenuPaths.h"
 #include "content/startup/StartupScenes.h"
 #include "platform/core/Version.h"
 #include "platform/services/os/OS.h"
@@ -103,7 +104,7 @@ TEST_F(GameScenesTest, AnAcceptedConsentLeadsThroughSplashAndIntroToTheMenuAndIt
     ASSERT_EQ(ActiveIndex(), scenes::kSplash);
     Advance(7.1);
     ASSERT_TRUE(StepUntil([] { return ActiveIndex() == scenes::kMenu; })) << "the intro goes on to the menu";
-    GameObject* coins = GameObject::Find("Canvas/CoinsText");
+    GameObject* coins = UI::Find(content::menu::kCoinsTextPath);
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ(coins->GetComponent<Text>()->text(), "420");
 }

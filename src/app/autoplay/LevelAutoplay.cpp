@@ -40,7 +40,9 @@ constexpr float kRouteStartSlack = 6.0f;
 
 constexpr std::string_view kCompletionPanel = "Canvas/completepannel/";
 // The buttons that move a quest on, in the order a player meets them.
-constexpr std::array<std::string_view, 8> kPopUpButtons = {
+constexpr std::array<std::string_view, 9> kPopUpButtons = {
+    // The stunt mode opens once in a run, at any moment: not now, the quest goes on.
+    "Canvas/SecretModePromptWindow/CloseButton",
     "Canvas/pickuppanneltypershop/continuebutton",
     "Canvas/completepannel/counted/continuebutton",
     "Canvas/completepannel/counted/homee0/NextButton",
@@ -56,6 +58,8 @@ constexpr std::array<std::string_view, 8> kPopUpButtons = {
 // Every third quest, from the second, the player takes the coins for a video.
 constexpr int kRewardEvery = 3;
 constexpr std::string_view kRewardButton = "RewardedVideoButton";
+constexpr std::string_view kPauseButton = "PlayerHudItems/PauseButton";
+constexpr std::string_view kHomeButton = "PauseWindow/HomeButton";
 
 // A full-screen ad covers the game's buttons until it is closed.
 bool AdOnScreen(Engine& engine) {
@@ -84,18 +88,27 @@ void LevelAutoplay::Tick(Engine& engine) {
         handsOn_ = nullptr;
         hands_.emplace<std::monostate>();
         quest_ = -1;
+        leaving_ = homePressed_ = false;
         return;
     }
     const double now = engine.time().time;
+    const double unscaledNow = engine.time().unscaledTime;
     if (engine.sceneActivations() != lookedUpAt_) LookUpButtons(engine);
-    if (quests->CurrentQuest != quest_) StartQuest(quests->CurrentQuest, now);
-    if (!stuckReported_ && now - questStartedAt_ > kQuestLimit) ReportStuck();
+    if (quests->CurrentQuest != quest_) StartQuest(quests->CurrentQuest, now, unscaledNow);
+    // Also on the real clock: a window that stops the game's and that nobody closes
+    // would hold the quest for ever.
+    if (!stuckReported_ &&
+        (now - questStartedAt_ > kQuestLimit || unscaledNow - questStartedUnscaledAt_ > kQuestLimit))
+        ReportStuck();
     if (AdOnScreen(engine)) {
         popUpSeenAt_ = -1;
+        leaveSeenAt_ = -1;
         WithHands([](auto& h) { h.Stop(); });
         return;
     }
-    if (PressPopUps(now)) return;
+    if (leaving_ && Leave(*game, unscaledNow)) return;
+    // Read on the real clock: some pop-ups stop the game's.
+    if (PressPopUps(unscaledNow)) return;
     if (quests->startpannel && quests->startpannel->activeInHierarchy()) {
         SetStage("countdown", now);
         countdownSeen_ = true;
@@ -117,16 +130,23 @@ void LevelAutoplay::Tick(Engine& engine) {
     Drive(*game, *target, engine.time().deltaTime);
 }
 
-void LevelAutoplay::StartQuest(int quest, double now) {
+void LevelAutoplay::StartQuest(int quest, double now, double unscaledNow) {
     // Only a quest whose completion panel it pressed is complete: the level sets its
     // first quest after the first frame, and a stuck one counts as stuck.
     if (quest_ >= 0 && finished_ && !stuckReported_) {
         Say(fmt::format("quest {} complete in {:.1f} s", quest_, now - questStartedAt_));
         ++completed_;
+        if (leaveEvery_ > 0 && completed_ % leaveEvery_ == 0 && completed_ != leftAfter_) {
+            leftAfter_ = completed_;
+            leaving_ = true;
+            leaveSeenAt_ = -1;
+            Say(fmt::format("{} quests complete: back to the menu", completed_));
+        }
     }
     finished_ = false;
     quest_ = quest;
     questStartedAt_ = now;
+    questStartedUnscaledAt_ = unscaledNow;
     stuckReported_ = false;
     countdownSeen_ = false;
     rewardChosen_ = false;
@@ -141,6 +161,29 @@ void LevelAutoplay::LookUpButtons(Engine& engine) {
     lookedUpAt_ = engine.sceneActivations();
     for (size_t i = 0; i < kPopUpButtons.size(); ++i) buttons_[i] = UI::Find(kPopUpButtons[i]);
     rewardButton_ = UI::Find(kRewardButton);
+    pauseButton_ = UI::Find(kPauseButton);
+    homeButton_ = UI::Find(kHomeButton);
+}
+
+bool LevelAutoplay::Leave(GameManager& game, double unscaledNow) {
+    if (homePressed_) return true;  // the loading screen is up
+    GameObject* window = game.PauseWindow.get();
+    const bool paused = window && window->activeInHierarchy();
+    GameObject* button = paused ? homeButton_.get() : pauseButton_.get();
+    // Hidden with the HUD (a cutscene, a panel): play on until it is back.
+    if (!Pressable(button)) {
+        leaveSeenAt_ = -1;
+        return false;
+    }
+    WithHands([](auto& h) { h.Stop(); });
+    if (leaveSeenAt_ < 0) leaveSeenAt_ = unscaledNow;
+    if (unscaledNow - leaveSeenAt_ < kReadingTime) return true;
+    leaveSeenAt_ = -1;
+    const std::string_view path = paused ? kHomeButton : kPauseButton;
+    Say(fmt::format("quest {} pressed {}", quest_, path));
+    UI::Press(path);
+    homePressed_ = paused;
+    return true;
 }
 
 bool LevelAutoplay::ChooseReward() {
@@ -152,12 +195,12 @@ bool LevelAutoplay::ChooseReward() {
     return true;
 }
 
-bool LevelAutoplay::PressPopUps(double now) {
+bool LevelAutoplay::PressPopUps(double unscaledNow) {
     for (size_t i = 0; i < kPopUpButtons.size(); ++i) {
         const std::string_view path = kPopUpButtons[i];
         if (!Pressable(buttons_[i].get())) continue;
-        if (popUpSeenAt_ < 0) popUpSeenAt_ = now;
-        if (now - popUpSeenAt_ < kReadingTime) return true;
+        if (popUpSeenAt_ < 0) popUpSeenAt_ = unscaledNow;
+        if (unscaledNow - popUpSeenAt_ < kReadingTime) return true;
         popUpSeenAt_ = -1;
         Say(fmt::format("quest {} pressed {}", quest_, path));
         if (path.starts_with(kCompletionPanel)) finished_ = true;

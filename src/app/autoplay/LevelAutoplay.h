@@ -26,10 +26,14 @@ namespace fh::app {
 // the route line to the target the quest has up, waits there while the meters
 // fill, presses the pop-ups and the continue button, and goes on to the next
 // quest. One trace line under "autoplay" per stage; a quest not finished within
-// kQuestLimit simulated seconds is reported stuck once.
+// kQuestLimit simulated seconds is reported stuck once. With `leaveEvery` it
+// goes back to the menu through the pause window after every that many quests
+// completed, once the next one has begun (the level has booked the last one).
 class LevelAutoplay {
 public:
     static constexpr double kQuestLimit = 600.0;
+
+    explicit LevelAutoplay(int leaveEvery = 0) : leaveEvery_(leaveEvery) {}
 
     // After each frame; does nothing outside the level.
     void Tick(Engine& engine);
@@ -49,9 +53,11 @@ private:
             },
             hands_);
     }
-    void StartQuest(int quest, double now);
+    void StartQuest(int quest, double now, double unscaledNow);
     void LookUpButtons(Engine& engine);
-    bool PressPopUps(double now);
+    // Through the pause window to the menu; false while its buttons are out of reach.
+    bool Leave(GameManager& game, double unscaledNow);
+    bool PressPopUps(double unscaledNow);
     // Once in a while, the coins for a video; true when it asked this frame.
     bool ChooseReward();
     void Drive(GameManager& game, GameObject& target, float dt);
@@ -62,6 +68,7 @@ private:
 
     int quest_ = -1;
     double questStartedAt_ = 0;
+    double questStartedUnscaledAt_ = 0;
     std::string stage_;
     bool stuckReported_ = false;
     bool countdownSeen_ = false;
@@ -70,9 +77,15 @@ private:
     Ref<GameObject> rewardButton_;
     int stuckQuests_ = 0;
     int completed_ = 0;
+    int leaveEvery_ = 0;
+    int leftAfter_ = 0;         // the completed count it last left the level at
+    bool leaving_ = false;
+    bool homePressed_ = false;  // the menu is loading
+    double leaveSeenAt_ = -1;   // unscaled: the pause window stops the game's clock
+    Ref<GameObject> pauseButton_, homeButton_;
     double popUpSeenAt_ = -1;
     uint64_t lookedUpAt_ = 0;                 // the scene activation the buttons were looked up in
-    std::array<Ref<GameObject>, 8> buttons_;  // the pop-up and continue buttons, in that scene
+    std::array<Ref<GameObject>, 9> buttons_;  // the pop-up and continue buttons, in that scene
     Ref<GameObject> handsOn_;  // what `hands_` drives
     Hands hands_;
 };

@@ -69,6 +69,7 @@ void BuildMapSlots(Assembly& a);   // the objects the route line and map compone
 void BuildSounds(Assembly& a);     // music, engines, rotors, footsteps, button clicks
 // Traffic lights, speed checks, barriers, road notices and turn arrows, with their screen parts.
 void BuildRoadRules(Assembly& a);
+void BuildLooks(Assembly& a);      // the looks chosen in the menu on the vehicles (after the rotors)
 // The forced ad break's controller and windows, on the level's canvas.
 void BuildAdBreaks(Assembly& a);
 // The control sets of the playable objects, under the screen's control root.

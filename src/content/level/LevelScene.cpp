@@ -110,6 +110,7 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
     detail::BuildMapSlots(a);
     detail::BuildSounds(a);
     detail::BuildRoadRules(a);
+    detail::BuildLooks(a);
     LevelBuild out;
     out.errors = CheckBuiltScene(a);
     if (!out.ok()) {

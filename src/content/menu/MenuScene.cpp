@@ -1,65 +1,124 @@
 #include "content/menu/MenuScene.h"
 
+#include <exception>
 #include <optional>
+#include <utility>
 
 #include "common/SceneNames.h"
+#include "content/SceneRefusal.h"
 #include "content/UiStyle.h"
+#include "content/data/DataTables.h"
 #include "content/level/LevelScene.h"
+#include "content/menu/MenuParts.h"
+#include "content/menu/ShopTable.h"
 #include "content/sound/SceneSounds.h"
+#include "level/SoundManagerLink.h"
+#include "menu/MainMenuController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/services/os/OS.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "startup/EconomyManager.h"
-#include "startup/Loading.h"
 
 namespace fh::content {
 
 namespace {
 
-// Plays the first level not finished yet, through the loading screen.
-void AddPlayButton(GameObject* canvas) {
-    GameObject* loaderObject = ui::AddImage(canvas, "Loader", ui::Fill(), ui::kPanel, false)->gameObject();
-    auto* loader = loaderObject->AddComponent<Loading>();
-    loader->DefaultSceneIndex = scenes::kLevel;
-    loader->LoadDefaultScene = true;
-    ui::AddText(loaderObject, "Title", "Loading...", ui::Centre({0, 40}, {600, 60}), ui::kTitle);
-    loader->LoadingFiller = ui::AddBar(loaderObject, "LoadingBar", ui::Centre({0, -30}, {560, 24}), ui::kGold);
+constexpr const char* kShopTableFile = "shop.json";
+constexpr std::size_t kShownErrors = 12;
 
-    Button* play = ui::AddButton(canvas, "PlayButton", "PLAY", ui::Centre({0, -30}, {340, 110}), ui::Look::Primary, 48);
-    // The loading screen is drawn over the menu.
-    loaderObject->transform()->SetAsLastSibling();
-    Ref<GameObject> shown(loaderObject);
-    play->AddListener([shown] {
-        GameObject* go = shown.get();
-        if (!go || go->activeSelf()) return;  // a second press while loading changes nothing
-        level::ChooseLevel(std::nullopt);
-        go->SetActive(true);
-    });
+// The refused menu: its faults, and a way out. Nothing else is made.
+void BuildRefusal(Scene& scene, const std::vector<std::string>& errors) {
+    GameObject* canvas = ui::AddCanvas(scene, "ContentErrors");
+    ui::AddImage(canvas, "Background", ui::Fill(), ui::kPanel);
+    constexpr float kTop = 24, kLine = 34, kMargin = 24;
+    ui::AddText(canvas, "Title", "The menu could not be built (" + std::to_string(errors.size()) + " content errors)",
+                ui::Band(kTop, kLine, kMargin), {28, ui::kGold, TextAnchor::MiddleLeft});
+    float y = kTop + kLine + 12;
+    for (std::size_t i = 0; i < errors.size() && i < kShownErrors; ++i, y += kLine)
+        ui::AddText(canvas, "Error" + std::to_string(i), errors[i], ui::Band(y, kLine, kMargin),
+                    {18, ui::kText, TextAnchor::MiddleLeft});
+    ui::AddButton(canvas, "QuitButton", "Quit", ui::At({0.5f, 0}, {0, 24}, {240, 64}))->AddListener([] { OS::Quit(); });
 }
 
-// The menu's music, and clicks for its buttons.
-void AddSounds(Scene& scene, GameObject& canvas) {
-    sound::AddSoundPlayer(scene, nullptr);
-    sound::AddMusic(scene, nullptr, sound::Sound::MenuTrack);
-    for (const std::string& name : sound::AddClicks(canvas, {"PlayButton"}))
-        Debug::LogError("menu: no button \"" + name + "\" to click");
+std::vector<std::string> Refused(Scene& scene, std::vector<std::string> errors) {
+    for (const std::string& e : errors) Debug::LogError(e);
+    BuildRefusal(scene, errors);
+    RefuseScene({scenes::kMenu, scenes::kMenuName, errors});
+    return errors;
+}
+
+// The menu's music and the clicks of the buttons whose operations play none themselves.
+void AddSounds(menu::detail::MenuBuild& b) {
+    sound::AddSoundPlayer(b.scene, nullptr);
+    sound::AddMusic(b.scene, nullptr, sound::Sound::MenuTrack);
+    for (const std::string& name :
+         sound::AddClicks(*b.canvas, {"PlayButton", "FreeCashButton", "AnimalsButton", "ExitButton", "YesButton",
+                                      "NoButton", "RateUsButton", "MoreGamesButton", "PrivacyButton", "NextTruck",
+                                      "PrevTruck", "NextLook", "PrevLook", "BackButton", "BuyButton", "equipButton",
+                                      "NextButton", "OpenWorldButton", "GameModesButton", "StuntButton",
+                                      "SecretModeButton", "NextAnimal", "PrevAnimal", "CloseButton",
+                                      "CollectButton"}))
+        b.faults.push_back("menu: no button \"" + name + "\" to click");
+    // The lists' buttons: one per level, truck and animal.
+    for (const Ref<GameObject>& list : {b.menu->btncontainer, b.menu->truckssa, b.menu->animalsa}) {
+        GameObject* go = list.get();
+        if (!go) continue;
+        for (Button* button : go->GetComponentsInChildren<Button>(true))
+            button->AddListener([] { Sounds::PlayButtonClickSound(); });
+    }
+}
+
+void Assemble(menu::detail::MenuBuild& b) {
+    using namespace menu::detail;
+    GameObject* controller = b.Obj("MainMenuController", nullptr);
+    b.menu = controller->AddComponent<MainMenuController>();
+    b.Obj("Economy", nullptr)->AddComponent<EconomyManager>();
+    b.canvas = b.Obj("Canvas", nullptr);
+    ui::MakeCanvas(*b.canvas);
+    BuildStage(b);
+    BuildMainMenu(b);
+    BuildTruckViews(b);
+    BuildModeWindows(b);
+    BuildAnimalGallery(b);
+    BuildShopBar(b);
+    BuildTopBar(b);
+    BuildPrompts(b);
+    BuildLoader(b);
+    AddSounds(b);
 }
 
 }  // namespace
 
-// The rest of the menu is not built yet: the scene says so, shows the coin
-// wallet and offers the level.
+std::vector<std::string> BuildMenuSceneFrom(Scene& scene, std::string_view shopTable, std::string_view source,
+                                        int levelCount) {
+    std::vector<std::string> errors;
+    std::optional<menu::ShopTable> shop = menu::ReadShopTable(shopTable, source, errors);
+    if (levelCount < 1) errors.emplace_back("quests.json: no level for the level list");
+    if (!errors.empty()) return Refused(scene, std::move(errors));
+    // Made hidden: nothing wakes unless the whole menu was built.
+    GameObject* root = scene.CreateGameObject("Menu");
+    root->SetActive(false);
+    menu::detail::MenuBuild build(scene, *shop, levelCount);
+    build.root = root;
+    try {
+        Assemble(build);
+    } catch (const std::exception& e) {
+        build.faults.push_back(std::string("building the menu failed: ") + e.what());
+    }
+    if (!build.faults.empty()) return Refused(scene, std::move(build.faults));
+    root->SetActive(true);
+    return {};
+}
+
 void BuildMenuScene(Scene& scene) {
-    GameObject* canvas = ui::AddCanvas(scene);
-    ui::AddImage(canvas, "Background", ui::Fill(), ui::kField);
-    ui::AddText(canvas, "Title", "farmhaul", ui::At({0.5f, 1}, {0, -60}, {680, 110}), ui::kLogo);
-    ui::AddText(canvas, "Note", "Main menu: not built yet", ui::At({0.5f, 0}, {0, 24}, {680, 40}), ui::kSmall);
-    Text* coins = ui::AddCoinBadge(canvas, "CoinsText", ui::At({1, 1}, {-20, -20}, {230, 60}));
-    scene.CreateGameObject("Economy")->AddComponent<EconomyManager>()->CoinsText = coins;
-    AddPlayButton(canvas);
-    AddSounds(scene, *canvas);
+    std::optional<std::string_view> text = data::Table(kShopTableFile);
+    if (!text) {
+        Refused(scene, {std::string(kShopTableFile) + ": not built into this game"});
+        return;
+    }
+    BuildMenuSceneFrom(scene, *text, kShopTableFile, level::LevelCount());
 }
 
 }  // namespace fh::content

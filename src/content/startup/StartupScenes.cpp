@@ -6,6 +6,7 @@
 #include "content/AdUnitTable.h"
 #include "content/UiStyle.h"
 #include "content/startup/AdServiceObjects.h"
+#include "menu/ModeUnlockTimer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -24,6 +25,9 @@ namespace fh::content {
 
 namespace {
 
+// A quarter of an hour of play opens the secret mode for good.
+constexpr float kSecretModeUnlockSeconds = 900;
+
 // The version check comes first, so that the seeding below survives a wipe.
 void AddStartupObjects(Scene& scene) {
     GameObject* startup = scene.CreateGameObject("GameStartup");
@@ -40,6 +44,10 @@ void AddStartupObjects(Scene& scene) {
     config->_ServerGameData = ServerGameData{kDefaultTimeToForceDisplayAd, 0};
 
     AddAdService(scene, GameAdUnits());
+
+    // One countdown per run: this scene loads once, and the timer survives the loads after it.
+    auto* unlock = scene.CreateGameObject("ModeUnlockTimer")->AddComponent<ModeUnlockTimer>();
+    unlock->TimeToUnlock = kSecretModeUnlockSeconds;
 }
 
 Button* AddBound(GameObject* panel, const char* name, const char* label, const ui::Box& box, ui::Look look,

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The built-in player through the whole game on a fresh data folder: consent,
+# splash, intro, the menu (a truck bought, a look and the level picked), the level,
+# back to the menu after the second quest and on into the next level.
+set -u
+bin="$1"
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+"$bin" --headless --autoplay --seconds 200 --data-dir "$dir/run" --trace scenes,autoplay >"$dir/out" 2>"$dir/err"
+status=$?
+check "the run exits 0" "[ $status -eq 0 ]"
+check "nothing is stuck" '! grep -q "stuck" "$dir/err"'
+
+# Each line found after the one before it; the first missing one is named.
+in_order() {
+  awk -v steps="$(printf '%s\n' "$@")" '
+    BEGIN { n = split(steps, step, "\n") - 1; i = 1 }
+    i <= n && index($0, step[i]) { i++ }
+    END { if (i <= n) { print "not found after the step before: " step[i]; exit 1 } }' "$dir/err"
+}
+check "the scenes and the player's choices come in the order of the game" 'in_order \
+  "scene: loaded 0 \"Consent\"" "scene: loaded 1 \"Splash\"" "scene: loaded 2 \"Intro\"" "scene: loaded 3 \"Menu\"" \
+  "autoplay: menu: collects the prize" "autoplay: menu: buys truck 1 " "autoplay: menu: uses truck" "autoplay: menu: level 0" \
+  "scene: loaded 4 \"Level\"" "autoplay: quest 0 complete in" "autoplay: quest 1 complete in" \
+  "autoplay: quest 2 pressed PauseWindow/HomeButton" "scene: loaded 3 \"Menu\"" "autoplay: menu: level 2" \
+  "scene: loaded 4 \"Level\"" "autoplay: quest 2 started"'
+store() { sqlite3 "$dir/run/prefs.sqlite3" "select quote(value) from prefs where key = '$1'"; }
+check "the store has the truck bought" '[ "$(store truck1)" -gt 0 ]'
+check "the store has the level reached" '[ "$(store lvl)" -eq 2 ]'
+exit $fail
