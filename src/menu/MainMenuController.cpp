@@ -601,9 +601,8 @@ void MainMenuController::UnlockLevelButtons() {
     const int n = menu::ChildCount(btncontainer);
     if (lvl < 0)
         Debug::LogWarning(Where(*this) + ": stored lvl " + std::to_string(lvl) + " is below 0; no level is playable");
-    else if (lvl > n)  // one past the last button: every level finished, a normal state
-        Debug::LogWarning(Where(*this) + ": stored lvl " + std::to_string(lvl) + " is past the " + std::to_string(n) +
-                          " level buttons; all of them are playable");
+    // Past the last button is a normal state: after the last level the level scene
+    // plays on from the first quest and keeps raising "lvl". Every button is playable.
     for (int i = 0; i <= lvl && i < n; ++i)
         if (Button* button = menu::ChildAt(btncontainer, i)->GetComponent<Button>()) button->set_interactable(true);
 }

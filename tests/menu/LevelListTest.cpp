@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnlockCase{std::nullopt, 1, 0, nullptr}, UnlockCase{3, 4, 3, nullptr},
                       UnlockCase{4, 5, 4, nullptr},
                       UnlockCase{5, 5, 4, nullptr},  // every level done
-                      UnlockCase{6, 5, 4, "stored lvl 6 is past the 5 level buttons; all of them are playable"},
+                      UnlockCase{9, 5, 4, nullptr},  // played on past the last level
                       UnlockCase{-2, 0, 0, "stored lvl -2 is below 0; no level is playable"}),
     [](const auto& info) {
         if (!info.param.lvl) return std::string("Fresh");

@@ -201,7 +201,6 @@ TEST_F(ShopTest, OutOfRangeValuesAreClampedOrRefused) {
     EXPECT_TRUE(Warned("stored truckbf 12 is outside 0..5; using 5"));
     EXPECT_EQ(ShownChild(menu->trucks), 5);
     EXPECT_EQ(ShownChild(menu->animals), 2);
-    EXPECT_TRUE(Warned("stored lvl 9 is past the 5 level buttons; all of them are playable"));
     EXPECT_EQ(menu->animalIndex, 2);
 
     ShowTruck(3);  // no price for it
