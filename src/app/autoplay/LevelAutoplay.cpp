@@ -40,7 +40,9 @@ constexpr float kRouteStartSlack = 6.0f;
 
 constexpr std::string_view kCompletionPanel = "Canvas/completepannel/";
 // The buttons that move a quest on, in the order a player meets them.
-constexpr std::array<std::string_view, 9> kPopUpButtons = {
+constexpr std::array<std::string_view, 10> kPopUpButtons = {
+    // The first-run hint, read once.
+    "Canvas/PlayerHUD/isanimal/OkButton",
     // The stunt mode opens once in a run, at any moment: not now, the quest goes on.
     "Canvas/SecretModePromptWindow/CloseButton",
     "Canvas/pickuppanneltypershop/continuebutton",

@@ -85,7 +85,7 @@ private:
     Ref<GameObject> pauseButton_, homeButton_;
     double popUpSeenAt_ = -1;
     uint64_t lookedUpAt_ = 0;                 // the scene activation the buttons were looked up in
-    std::array<Ref<GameObject>, 9> buttons_;  // the pop-up and continue buttons, in that scene
+    std::array<Ref<GameObject>, 10> buttons_;  // the pop-up and continue buttons, in that scene
     Ref<GameObject> handsOn_;  // what `hands_` drives
     Hands hands_;
 };
