@@ -112,6 +112,7 @@ void PageButtons(MenuBuild& b, GameObject* window) {
 // The buttons down the left, the showcase on the stage to their right.
 void BuildMainMenu(MenuBuild& b) {
     GameObject* window = Group(b.canvas, "MainMenuWindow");
+    window->AddComponent<BannerRoom>();  // under the banner while one is up
     window->AddComponent<ShownWith>()->others.push_back(b.showcase);
     const float left = 40;
     // Over the buttons, not in a corner: the top bar fills the top edge of a tall screen.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/BAnnershowhide.h"
+#include "ads/BannerRoom.h"
 #include "common/Placement.h"
 #include "common/ShownWith.h"
 #include "content/menu/MenuParts.h"
@@ -78,6 +80,7 @@ void ShowLocks(MainMenuController& m) {
 void BuildModeSelection(MenuBuild& b) {
     MainMenuController& m = *b.menu;
     GameObject* window = Group(b.canvas, "ModeSelectionWindow", false);
+    window->AddComponent<BannerRoom>();  // under the banner while one is up
     // The helicopter stands on the stage while this window is up.
     window->AddComponent<ShownWith>()->others.push_back(m.HelicopterSelectionObject);
     Bind(b, AddHeader(window, "Your helicopter"), &m, "BackFromModeSelection");
@@ -138,7 +141,9 @@ void LevelButtons(MenuBuild& b, GameObject* window, Text* chosen) {
 
 void BuildLevelSelection(MenuBuild& b) {
     MainMenuController& m = *b.menu;
-    GameObject* window = ui::AddWindow(b.canvas, "ModeSelectionWindowlevels1", {700, 580}, true);
+    // Below the top bar; the banner goes while the list is up.
+    GameObject* window = ui::AddWindow(b.canvas, "ModeSelectionWindowlevels1", {700, 560}, true);
+    window->AddComponent<BAnnershowhide>();
     ui::AddText(window, "Title", "Choose a level", Centre({0, 240}, {380, 56}), ui::kHeading);
     // The list starts on the first level not finished yet.
     const int next = std::clamp(keys::lvl.Get(), 0, b.levelCount - 1);
@@ -158,6 +163,7 @@ void BuildLevelSelection(MenuBuild& b) {
 void BuildGameModes(MenuBuild& b) {
     MainMenuController& m = *b.menu;
     GameObject* window = ui::AddWindow(b.canvas, "GameModesWindow", {680, 440}, true);
+    window->AddComponent<BAnnershowhide>();
     ui::AddText(window, "Title", "Game modes", Centre({0, 170}, {600, 56}), ui::kHeading);
     Bind(b, ui::AddButton(window, "StuntButton", "STUNT RAMPS", Centre({-160, 30}, {280, 150})), &m,
          "LoadStuntModeGamePlay");

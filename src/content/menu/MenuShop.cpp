@@ -3,6 +3,7 @@
 // uses whatever the open gallery shows.
 #include <string>
 
+#include "ads/BannerRoom.h"
 #include "common/Placement.h"
 #include "common/ShownWith.h"
 #include "content/menu/MenuParts.h"
@@ -95,6 +96,7 @@ GameObject* Prices(GameObject* panel, const PriceFields& names, Ref<Text>& cash,
 void BuildAnimalGallery(MenuBuild& b) {
     MainMenuController& m = *b.menu;
     GameObject* window = Group(b.canvas, "AnimalsWindow", false);
+    window->AddComponent<BannerRoom>();  // under the banner while one is up
     b.animalsWindow = window;
     Ref<GameObject> self(window);
     OnClick(b, AddHeader(window, "Farm animals"), [self](MainMenuController& c) { CloseAnimals(c, self); });

@@ -3,6 +3,7 @@
 // Both leave the middle of the screen to the stage's model.
 #include <string>
 
+#include "ads/BannerRoom.h"
 #include "common/ShownWith.h"
 #include "content/menu/MenuParts.h"
 #include "menu/BigTruckSelectionController.h"
@@ -101,6 +102,7 @@ void TruckPaint(MenuBuild& b, GameObject* view) {
 void BuildTruckView(MenuBuild& b) {
     MainMenuController& m = *b.menu;
     GameObject* view = Group(b.canvas, "TruckSelectionUI", false);
+    view->AddComponent<BannerRoom>();  // under the banner while one is up
     Bind(b, AddHeader(view, "Choose your truck"), &m, "BackFromOpenWorldTruckSelection");
     TruckList(b, view);
     TruckStats(b, view);
@@ -144,6 +146,7 @@ void BigTruckPaint(MenuBuild& b, GameObject* view) {
 void BuildBigTruckView(MenuBuild& b) {
     MainMenuController& m = *b.menu;
     GameObject* view = Group(b.canvas, "BigTruckSelectionUI", false);
+    view->AddComponent<BannerRoom>();  // under the banner while one is up
     // Going back resets the big truck's paint to the first look: the preview follows.
     Button* back = Bind(b, AddHeader(view, "Your big truck"), &m, "BackToTruckSelection");
     BigTruckPaint(b, view);
