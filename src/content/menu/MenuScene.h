@@ -8,9 +8,6 @@
 
 namespace fh::content {
 
-// The main menu's play button, for the built-in player.
-inline constexpr const char* kMenuPlayPath = menu::kMainPlayPath;
-
 // Scene 3: the main menu with its windows, the shop's galleries and look
 // selectors over a preview stage, the level list and the game modes. A shop
 // table or a level list that fails its checks refuses the scene: it then shows
