@@ -75,6 +75,8 @@ void AutoDriver::StartAfresh() {
     mode_ = Mode::Driving;
     tries_ = 0;
     offset_ = 0;
+    passes_ = blockerCount_ = 0;
+    pushUntil_ = -1;
     progress_.Reset();
     stallFor_ = 0;
     if (VehicleController* v = vehicle_.get()) stallFrom_ = v->transform()->position();
@@ -274,11 +276,13 @@ void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c,
     const float steer = Steer(pose, c, aim);
     float target = TargetSpeed(pose, c, ahead, steer);
     const float braking = std::max(Finite(brakeShare, 0.5f), 0.05f) * c.braking;
+    if (pushUntil_ >= 0 && track_.Remaining() < pushUntil_) pushUntil_ = -1;
+    const bool watch = pushUntil_ < 0;
     const float range = std::min(pose.speed * pose.speed / (2.0f * braking) + std::max(Finite(trafficGap, 4.0f), 0.0f) +
                                      kTrafficLookBeyond,
                                  std::max(Finite(trafficLook, 40.0f), 1.0f));
     // Passing, the sweep is kept to the vehicle's own width: the margin is in the pass's offset.
-    const Traffic traffic =
+    const Traffic traffic = !watch ? Traffic{} :
         LookForTraffic(pose, pose.forward, c.nose, range, c.halfWidth + (Passing() ? 0.1f : kTrafficSweepMargin));
     const float forTraffic = TrafficSpeed(traffic, braking);
     heldByTraffic_ = forTraffic < target;
@@ -292,7 +296,7 @@ void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c,
     if (target <= 0) brake = 1;  // hold it behind the car
     PadAxes::Drive(throttle, steer, brake);
     lastSteer_ = steer;
-    WatchTraffic(v, pose, c, traffic, dt);
+    if (watch) WatchTraffic(v, pose, c, traffic, dt);
     if (mode_ == Mode::Driving) WatchStall(v, pose, throttle, dt);
 }
 
@@ -347,6 +351,15 @@ void AutoDriver::WatchTraffic(VehicleController& v, const Pose& pose, const Chas
 
 void AutoDriver::GoRound(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t) {
     blockedFor_ = 0;
+    if (passes_ >= std::max(maxPasses, 0)) {
+        // Boxed in by cars that stay put while it is near: it drives on through them,
+        // the wrecks clear, and it watches the traffic again a stretch further on.
+        pushUntil_ = track_.Remaining() - std::max(Finite(pushLength, 30.0f), 0.0f);
+        passes_ = blockerCount_ = 0;
+        Debug::Log(fmt::format("AutoDriver of \"{}\": no way round the traffic after {} passes; pushing on through it",
+                               v.name(), maxPasses));
+        return;
+    }
     // Where the car stands across the route (right positive), and its box's reach across it and along it.
     const Vector3 d = track_.DirectionAt(track_.Travelled());
     const Vector3 across(d.z, 0, -d.x);
@@ -372,7 +385,7 @@ void AutoDriver::GoRound(VehicleController& v, const Pose& pose, const Chassis& 
     Debug::Log(fmt::format("AutoDriver of \"{}\": traffic standing {:.1f} m ahead, {:.1f} m across; going round it on the "
                            "{}, {:.1f} m aside (pass {})",
                            v.name(), t.gap, x, side > 0 ? "right" : "left", offset, passes_));
-    BackUpAside(v, pose, side, offset, length);
+    BackUpAside(v, pose, side, offset, length, /*isTry=*/false);
     // Back behind the last of the cars met here, with room to swing over to that side on its tightest turn.
     const float now = Vector3::Dot(Flat(pose.position - track_.PointAt(track_.Travelled())), across);
     float tail = arc - halfLength;
@@ -441,12 +454,14 @@ void AutoDriver::StartBackingUp(VehicleController& v, const Pose& pose) {
                            togo, tries_, maxTries));
 }
 
-void AutoDriver::BackUpAside(VehicleController& v, const Pose& pose, float side, float offset, float length) {
+void AutoDriver::BackUpAside(VehicleController& v, const Pose& pose, float side, float offset, float length, bool isTry) {
     const float togo = track_.Remaining();
-    if (tries_ > 0 && togo < triedAt_ - kTryProgress) tries_ = 0;
-    if (tries_ >= maxTries) return GiveUp(v, "backing up got it no closer");
-    ++tries_;
-    triedAt_ = togo;
+    if (isTry) {
+        if (tries_ > 0 && togo < triedAt_ - kTryProgress) tries_ = 0;
+        if (tries_ >= maxTries) return GiveUp(v, "backing up got it no closer");
+        ++tries_;
+        triedAt_ = togo;
+    }
     side_ = side;
     offset_ = offset;
     detourUntil_ = togo - length;

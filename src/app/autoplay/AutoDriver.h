@@ -30,7 +30,8 @@ namespace fh::app {
 // trafficGap short of it. Traffic stops for a player close by, so a car that is
 // still standing there after trafficWait is gone round: the driver backs up a
 // little and passes it on the side away from it, on the other side the next
-// time, a pass counting as one of its tries.
+// time. When passes in a row get it nowhere (cars boxing it in stay put while
+// it is near) it drives on through them for pushLength, as a player would.
 //
 // The vehicle needs a Rigidbody on its object. While the body is kinematic (the
 // game freezes the vehicle at a target) the driver only holds the brake. It
@@ -64,6 +65,8 @@ public:
     float trafficLook = 40.0f;    // metres ahead watched for traffic at most
     float trafficMargin = 1.0f;   // metres kept beside a traffic car passed
     float maxPassOffset = 6.0f;   // metres aside of the route a pass may take at most
+    int maxPasses = 4;            // passes in a row before it pushes on through the traffic
+    float pushLength = 30.0f;     // metres of route driven through traffic before watching it again
 
     // The route, replaced as often as it comes (every frame from the route line):
     // the same corners keep the progress, a new end point starts afresh.
@@ -118,7 +121,7 @@ private:
     void BackOntoEnd(VehicleController& v, const Pose& pose, const Chassis& c);
     void BackUp(VehicleController& v, const Pose& pose, const Chassis& c, float dt);
     void StartBackingUp(VehicleController& v, const Pose& pose);
-    void BackUpAside(VehicleController& v, const Pose& pose, float side, float offset, float length);
+    void BackUpAside(VehicleController& v, const Pose& pose, float side, float offset, float length, bool isTry = true);
     Traffic LookForTraffic(const Pose& pose, Vector3 direction, float from, float range, float radius) const;
     float TrafficSpeed(const Traffic& t, float braking) const;
     void WatchTraffic(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t, float dt);
@@ -168,6 +171,7 @@ private:
     static constexpr int kBlockers = 4;
     Blocker blockers_[kBlockers];
     int blockerCount_ = 0;
+    float pushUntil_ = -1;    // metres to go where it watches the traffic again; -1 while it does
 };
 
 }  // namespace fh::app
