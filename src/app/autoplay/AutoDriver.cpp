@@ -62,6 +62,8 @@ constexpr float kBackUpPace = 3.0f;  // m/s a pass backs up at
 constexpr float kPassBeyond = 8.0f;  // metres driven aside past the car's tail
 // A back-up stops this close to traffic behind.
 constexpr float kBackClear = 1.0f;
+// Traffic this close to the middle at a give-up counts as pinning it.
+constexpr float kPinnedRadius = 8.0f;
 
 Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
 float GroundDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
@@ -329,6 +331,15 @@ float AutoDriver::TrafficSpeed(const Traffic& t, float braking) const {
     return std::sqrt(2.0f * braking * std::max(0.0f, t.gap - keep));
 }
 
+bool AutoDriver::TrafficAround(const Pose& pose) const {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) return false;
+    QueryFilter filter;
+    filter.layerMask = layers::Mask(layers::kTraffic);
+    filter.triggers = QueryTriggerInteraction::Ignore;
+    return !world->queries().OverlapSphere(pose.position, kPinnedRadius, filter).empty();
+}
+
 bool AutoDriver::Passing() const { return offset_ > 0 && track_.Remaining() > detourUntil_; }
 
 void AutoDriver::WatchTraffic(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t, float dt) {
@@ -458,6 +469,12 @@ void AutoDriver::BackUpAside(VehicleController& v, const Pose& pose, float side,
     const float togo = track_.Remaining();
     if (isTry) {
         if (tries_ > 0 && togo < triedAt_ - kTryProgress) tries_ = 0;
+        if (tries_ >= maxTries && pushUntil_ < 0 && TrafficAround(pose)) {
+            // Pinned among cars that stay put while it is near: as a player would, it rams its way out.
+            tries_ = 0;
+            pushUntil_ = togo - std::max(Finite(pushLength, 30.0f), 0.0f);
+            Debug::Log(fmt::format("AutoDriver of \"{}\": pinned by traffic; pushing on through it", v.name()));
+        }
         if (tries_ >= maxTries) return GiveUp(v, "backing up got it no closer");
         ++tries_;
         triedAt_ = togo;

@@ -28,10 +28,13 @@ namespace fh::app {
 // It watches the traffic ahead (one sphere swept along its heading over the
 // traffic cars' layer each frame): it slows for a car in its way and stops
 // trafficGap short of it. Traffic stops for a player close by, so a car that is
-// still standing there after trafficWait is gone round: the driver backs up a
-// little and passes it on the side away from it, on the other side the next
-// time. When passes in a row get it nowhere (cars boxing it in stay put while
-// it is near) it drives on through them for pushLength, as a player would.
+// still standing there after trafficWait is gone round: the driver backs up
+// straight behind it and passes on the side that clears, by trafficMargin, every
+// car it met on that stretch (the other side if the same car stops it again),
+// at most maxPassOffset off the route. Passes are no tries toward giving up;
+// when maxPasses in a row get it nowhere (cars boxing it in stay put while it
+// is near) it drives on through them for pushLength, as a player would, and
+// so it does when its back-ups run out with traffic around it.
 //
 // The vehicle needs a Rigidbody on its object. While the body is kinematic (the
 // game freezes the vehicle at a target) the driver only holds the brake. It
@@ -64,7 +67,7 @@ public:
     float trafficWait = 1.5f;     // seconds standing behind traffic before going round it
     float trafficLook = 40.0f;    // metres ahead watched for traffic at most
     float trafficMargin = 1.0f;   // metres kept beside a traffic car passed
-    float maxPassOffset = 6.0f;   // metres aside of the route a pass may take at most
+    float maxPassOffset = 4.5f;   // metres aside of the route a pass may take at most
     int maxPasses = 4;            // passes in a row before it pushes on through the traffic
     float pushLength = 30.0f;     // metres of route driven through traffic before watching it again
 
@@ -127,6 +130,7 @@ private:
     void WatchTraffic(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t, float dt);
     void GoRound(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t);
     bool Passing() const;
+    bool TrafficAround(const Pose& pose) const;
     float OffsetPast(float side, float clear) const;
     void GiveUp(VehicleController& v, const char* why);
     void WatchStall(VehicleController& v, const Pose& pose, float throttle, float dt);
