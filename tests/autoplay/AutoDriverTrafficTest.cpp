@@ -44,7 +44,7 @@ std::vector<DriveCase> DriveCases() {
 
 void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.truck.name << " by " << c.traffic.name; }
 
-class TrafficTest : public AutoplayTest, public ::testing::WithParamInterface<DriveCase> {
+class TrafficFixture : public AutoplayTest {
 protected:
     // A traffic car as the level builds one: a kinematic box on the traffic layer.
     Recorder* Car(std::string name, Vector3 at) {
@@ -58,10 +58,13 @@ protected:
     }
 };
 
+class TrafficTest : public TrafficFixture, public ::testing::WithParamInterface<DriveCase> {};
+
 TEST_P(TrafficTest, StopsShortOfStandingTrafficAndGoesRoundIt) {
     const DriveCase& c = GetParam();
     std::vector<Recorder*> cars;
-    for (size_t i = 0; i < c.traffic.cars.size(); ++i) cars.push_back(Car("Car" + std::to_string(i), c.traffic.cars[i]));
+    for (size_t i = 0; i < c.traffic.cars.size(); ++i)
+        cars.push_back(Car("Car" + std::to_string(i), c.traffic.cars[i]));
     VehicleController* truck = Truck(c.truck, Vector3::zero());
     Steps(75);
     AutoDriver driver(*truck);
@@ -93,13 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Trucks, TrafficTest, ::testing::ValuesIn(DriveCases()),
 
 // A traffic car that drives off once the truck is held behind it: the truck
 // follows on without going round it.
-TEST_F(AutoplayTest, FollowsTrafficThatDrivesOn) {
-    GameObject* car = At("Car", Vector3(0, 0, 30));
-    car->set_tag("TrafficCar");
-    car->set_layer(layers::kTraffic);
-    AddBox(car, Vector3(1.75f, 1.45f, 4.6f))->set_center(Vector3(0, 0.725f, 0));
-    Body(car, 1200, /*kinematic=*/true);
-    Recorder* hits = Record(car);
+TEST_F(TrafficFixture, FollowsTrafficThatDrivesOn) {
+    Recorder* hits = Car("Car", Vector3(0, 0, 30));
+    GameObject* car = hits->gameObject();
     VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
     Steps(75);
     AutoDriver driver(*truck);

@@ -393,15 +393,17 @@ void AutoDriver::GoRound(VehicleController& v, const Pose& pose, const Chassis& 
     ++passes_;
     const float length = std::max(0.0f, along) + halfLength + (c.nose - c.tail) + kPassBeyond;
     const float offset = std::min(side > 0 ? right : left, most);
-    Debug::Log(fmt::format("AutoDriver of \"{}\": traffic standing {:.1f} m ahead, {:.1f} m across; going round it on the "
-                           "{}, {:.1f} m aside (pass {})",
+    Debug::Log(fmt::format("AutoDriver of \"{}\": traffic standing {:.1f} m ahead, {:.1f} m across; "
+                           "going round it on the {}, {:.1f} m aside (pass {})",
                            v.name(), t.gap, x, side > 0 ? "right" : "left", offset, passes_));
     BackUpAside(v, pose, side, offset, length, /*isTry=*/false);
     // Back behind the last of the cars met here, with room to swing over to that side on its tightest turn.
     const float now = Vector3::Dot(Flat(pose.position - track_.PointAt(track_.Travelled())), across);
     float tail = arc - halfLength;
-    for (int i = 0; i < std::min(blockerCount_, kBlockers); ++i) tail = std::min(tail, blockers_[i].arc - blockers_[i].halfLength);
-    const float room = 2.0f * std::sqrt(std::fabs(side * offset - now) * c.minRadius) + 0.5f * std::max(Finite(lookAhead, 5.0f), 0.0f);
+    for (int i = 0; i < std::min(blockerCount_, kBlockers); ++i)
+        tail = std::min(tail, blockers_[i].arc - blockers_[i].halfLength);
+    const float room = 2.0f * std::sqrt(std::fabs(side * offset - now) * c.minRadius) +
+                       0.5f * std::max(Finite(lookAhead, 5.0f), 0.0f);
     backFor_ = std::clamp(track_.Travelled() + c.nose - tail + room, kPassBackUp, kMaxPassBackUp);
     // Straight back: swinging the nose aside sweeps it into the car's corner and overshoots the pass.
     backSteer_ = 0;
@@ -465,7 +467,8 @@ void AutoDriver::StartBackingUp(VehicleController& v, const Pose& pose) {
                            togo, tries_, maxTries));
 }
 
-void AutoDriver::BackUpAside(VehicleController& v, const Pose& pose, float side, float offset, float length, bool isTry) {
+void AutoDriver::BackUpAside(VehicleController& v, const Pose& pose, float side, float offset, float length,
+                             bool isTry) {
     const float togo = track_.Remaining();
     if (isTry) {
         if (tries_ > 0 && togo < triedAt_ - kTryProgress) tries_ = 0;
@@ -492,7 +495,8 @@ void AutoDriver::BackUpAside(VehicleController& v, const Pose& pose, float side,
 void AutoDriver::BackUp(VehicleController& v, const Pose& pose, const Chassis& c, float dt) {
     // The wheels turned away from the side it will try swing the nose toward it.
     backedFor_ += dt;
-    const Traffic behind = LookForTraffic(pose, -pose.forward, c.tail, kBackClear + 1.0f, c.halfWidth + kTrafficSweepMargin);
+    const Traffic behind =
+        LookForTraffic(pose, -pose.forward, c.tail, kBackClear + 1.0f, c.halfWidth + kTrafficSweepMargin);
     const bool blocked = behind.seen && behind.gap <= kBackClear;
     const float time = std::max(Finite(backUpTime, 1.5f), backFor_ / kBackUpPace);
     if (!blocked && backedFor_ < time && GroundDistance(pose.position, backedFrom_) < backFor_) {
