@@ -2,7 +2,9 @@
 // driving their lanes, with 200 of them, and with none (the same ground and
 // engine, so what is left is the frame's own floor). The three alternate in
 // blocks, so a machine that speeds up or slows down mid-run moves all alike;
-// the figures are the medians of the blocks and of the pairwise ratios.
+// the figures are the medians of the blocks and of the pairwise ratios. Then
+// the built-in player's watch for traffic ahead: one sphere swept 40 m along
+// a lane over the traffic cars' layer, as it sweeps once a frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "Interleave.h"
+#include "common/Layers.h"
 #include "content/level/TrafficCars.h"
 #include "level/GameManager.h"
 #include "platform/boot/Platform.h"
@@ -18,6 +21,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "world/LifeSpawner.h"
 #include "world/WayPoint.h"
 
@@ -32,6 +37,9 @@ constexpr float kPointSpacing = 20;
 constexpr int kBlocks = 15;
 constexpr int kFramesPerBlock = 120;
 constexpr int kSettleFrames = 10;   // after cars are shown or hidden, before timing
+constexpr int kSweeps = 2000;       // per block of the traffic watch
+constexpr float kSweepLength = 40;  // metres, the watch's longest
+constexpr float kSweepRadius = 1.2f;
 
 // A square loop of lane points around `origin`, as children of a new spawner.
 LifeSpawner* Loop(Scene& scene, Vector3 origin, GameObject* holder) {
@@ -57,6 +65,22 @@ LifeSpawner* Loop(Scene& scene, Vector3 origin, GameObject* holder) {
     spawner->Traffic = content::level::TrafficCarTemplates();
     spawner->SpawnerObject = holder;
     return spawner;
+}
+
+Vector3 LoopOrigin(int i) { return {(i % 4) * (kLoopSide + 50) - 900, 0, (i / 4) * (kLoopSide + 50) - 450}; }
+
+// Microseconds a sweep along the loops' first sides, and how many met a car.
+double Sweeps(PhysicsWorld& world, int& hits) {
+    QueryFilter filter;
+    filter.layerMask = layers::Mask(layers::kTraffic);
+    filter.triggers = QueryTriggerInteraction::Ignore;
+    RaycastHit hit;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSweeps; ++i) {
+        const Vector3 from = LoopOrigin(i % kLoops) + Vector3((i / kLoops) % 360 + 1.0f, 1.0f, 0);
+        hits += world.queries().SphereCast(from, kSweepRadius, Vector3::right(), kSweepLength, hit, filter);
+    }
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kSweeps;
 }
 
 double Frames(Engine& engine, int n) {
@@ -85,7 +109,7 @@ int main() {
     std::vector<GameObject*> holders;
     for (int i = 0; i < kLoops; ++i) {
         holders.push_back(scene.CreateGameObject("Cars"));
-        Loop(scene, {(i % 4) * (kLoopSide + 50) - 900, 0, (i / 4) * (kLoopSide + 50) - 450}, holders.back());
+        Loop(scene, LoopOrigin(i), holders.back());
     }
     Frames(*engine, kCarsPerLoop + 60);  // one copy per frame and spawner, then under way
     auto show = [&](int loops) {
@@ -111,6 +135,17 @@ int main() {
                 bench::Median(ratios), carsHalf, (f - n) / std::max(h - n, 1e-9));
     std::printf("  %.0f cars: %.2f %% of the 16.7 ms frame (goal: at most 3 %%), %.2f us a car\n", carsHalf,
                 h / 16667.0 * 100.0, (h - n) / carsHalf);
+    show(kLoops);
+    PhysicsWorld& world = *engine->GetService<PhysicsWorld>();
+    std::vector<double> sweeps;
+    int hits = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+        engine->Step();
+        sweeps.push_back(Sweeps(world, hits));
+    }
+    const double sweep = bench::Median(sweeps);
+    std::printf("traffic watch: one %.0f m sweep among %.0f cars %.2f us (%.3f %% of the frame), %.0f %% met a car\n",
+                kSweepLength, carsFull, sweep, sweep / 16667.0 * 100.0, 100.0 * hits / (kBlocks * kSweeps));
     engine->Shutdown();
     engine.reset();
     std::error_code ec;

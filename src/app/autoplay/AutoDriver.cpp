@@ -6,10 +6,13 @@
 #include <cmath>
 
 #include "app/autoplay/PadAxes.h"
+#include "common/Layers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 
@@ -43,6 +46,24 @@ constexpr float kTryProgress = 3.0f;
 // Rolled past the end by at most this much, the vehicle backs onto it.
 constexpr float kBackOntoRange = 15.0f;
 constexpr float kBackOntoSpeed = 8.0f / kKmh;
+// The traffic watch: the sweep's height above the vehicle's origin, what it adds
+// to half the vehicle's width, and how far beyond the stopping distance it looks.
+constexpr float kTrafficHeight = 1.0f;
+constexpr float kTrafficSweepMargin = 0.3f;
+constexpr float kTrafficLookBeyond = 10.0f;
+// Inside this much more than the gap, a standing vehicle counts as held by the car.
+constexpr float kTrafficHeld = 2.0f;
+// What a pass keeps to the car it goes round, and how far it backs up first.
+constexpr float kPassGap = 1.0f;
+constexpr float kPassBackUp = 4.0f;
+constexpr float kMinPassOffset = 1.0f;
+constexpr float kMaxPassBackUp = 20.0f;
+constexpr float kBackUpPace = 3.0f;  // m/s a pass backs up at
+constexpr float kPassBeyond = 8.0f;  // metres driven aside past the car's tail
+// A back-up stops this close to traffic behind.
+constexpr float kBackClear = 1.0f;
+// Traffic this close to the middle at a give-up counts as pinning it.
+constexpr float kPinnedRadius = 8.0f;
 
 Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
 float GroundDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
@@ -56,6 +77,8 @@ void AutoDriver::StartAfresh() {
     mode_ = Mode::Driving;
     tries_ = 0;
     offset_ = 0;
+    passes_ = blockerCount_ = 0;
+    pushUntil_ = -1;
     progress_.Reset();
     stallFor_ = 0;
     if (VehicleController* v = vehicle_.get()) stallFrom_ = v->transform()->position();
@@ -119,6 +142,10 @@ AutoDriver::Chassis AutoDriver::Measure(const VehicleController& v, const Rigidb
     float half = 0;
     for (const Vector3& p : w) half = std::max(half, std::fabs(Finite(p.x, 0.0f)));
     c.halfWidth = half;
+    // The body reaches past the axles by about a wheel and a bumper.
+    const float overhang = std::max(Finite(v.wheelRadius, 0.4f), 0.0f) + 0.6f;
+    c.nose = front + overhang;
+    c.tail = rear - overhang;
     return c;
 }
 
@@ -141,6 +168,7 @@ void AutoDriver::Tick(float dt) {
     Rigidbody* rb = body_.get();
     if (!rb) return;
     frozen_ = rb->isKinematic();
+    heldByTraffic_ = false;
     if (frozen_ || mode_ == Mode::Idle || mode_ == Mode::Stuck || track_.empty()) {
         PadAxes::Drive(0, 0, 1);
         stallFor_ = 0;
@@ -153,7 +181,7 @@ void AutoDriver::Tick(float dt) {
     if (HoldAtEnd(*v, pose)) return;
     progress_.Update(track_.Remaining() + GroundDistance(track_.PointAt(track_.Travelled()), pose.position), dt);
     if (progress_.sinceProgress() >= giveUpTime) return GiveUp(*v, "no closer for too long");
-    if (mode_ == Mode::BackingUp) return BackUp(*v, pose, dt);
+    if (mode_ == Mode::BackingUp) return BackUp(*v, pose, c, dt);
     Drive(*v, pose, c, dt);
 }
 
@@ -248,16 +276,155 @@ void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c,
     const float aimArc = track_.Travelled() + ahead;
     const Vector3 aim = track_.PointAt(aimArc) + DetourOffset(aimArc);
     const float steer = Steer(pose, c, aim);
-    const float target = TargetSpeed(pose, c, ahead, steer);
+    float target = TargetSpeed(pose, c, ahead, steer);
+    const float braking = std::max(Finite(brakeShare, 0.5f), 0.05f) * c.braking;
+    if (pushUntil_ >= 0 && track_.Remaining() < pushUntil_) pushUntil_ = -1;
+    const bool watch = pushUntil_ < 0;
+    const float range = std::min(pose.speed * pose.speed / (2.0f * braking) + std::max(Finite(trafficGap, 4.0f), 0.0f) +
+                                     kTrafficLookBeyond,
+                                 std::max(Finite(trafficLook, 40.0f), 1.0f));
+    // Passing, the sweep is kept to the vehicle's own width: the margin is in the pass's offset.
+    const Traffic traffic = !watch ? Traffic{} :
+        LookForTraffic(pose, pose.forward, c.nose, range, c.halfWidth + (Passing() ? 0.1f : kTrafficSweepMargin));
+    const float forTraffic = TrafficSpeed(traffic, braking);
+    heldByTraffic_ = forTraffic < target;
+    target = std::min(target, forTraffic);
     const float error = target - pose.speed;
     float throttle = 0, brake = 0;
     if (error > 0)
         throttle = std::clamp(kThrottleBase + error * kThrottleGain, 0.0f, 1.0f);
     else if (error < -kCoastBand)
         brake = std::clamp(-error * kBrakeGain, 0.05f, 1.0f);
+    if (target <= 0) brake = 1;  // hold it behind the car
     PadAxes::Drive(throttle, steer, brake);
     lastSteer_ = steer;
-    WatchStall(v, pose, throttle, dt);
+    if (watch) WatchTraffic(v, pose, c, traffic, dt);
+    if (mode_ == Mode::Driving) WatchStall(v, pose, throttle, dt);
+}
+
+AutoDriver::Traffic AutoDriver::LookForTraffic(const Pose& pose, Vector3 direction, float from, float range,
+                                               float radius) const {
+    Traffic t;
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) return t;
+    QueryFilter filter;
+    filter.layerMask = layers::Mask(layers::kTraffic);
+    filter.triggers = QueryTriggerInteraction::Ignore;
+    filter.ignoreBody = body_.get();
+    // From the middle, so a car already touching the front is still met.
+    const Vector3 origin = pose.position + Vector3(0, kTrafficHeight, 0);
+    RaycastHit hit;
+    if (!world->queries().SphereCast(origin, radius, direction, std::fabs(from) + range, hit, filter) || !hit.collider)
+        return t;
+    t.seen = true;
+    t.gap = std::max(0.0f, hit.distance - std::fabs(from) + radius);
+    const Bounds b = hit.collider->bounds();
+    t.at = b.center;
+    t.extents = b.extents;
+    t.who = hit.collider;
+    return t;
+}
+
+float AutoDriver::TrafficSpeed(const Traffic& t, float braking) const {
+    if (!t.seen) return 1e9f;
+    const float keep = Passing() ? kPassGap : std::max(Finite(trafficGap, 4.0f), 0.0f);
+    return std::sqrt(2.0f * braking * std::max(0.0f, t.gap - keep));
+}
+
+bool AutoDriver::TrafficAround(const Pose& pose) const {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) return false;
+    QueryFilter filter;
+    filter.layerMask = layers::Mask(layers::kTraffic);
+    filter.triggers = QueryTriggerInteraction::Ignore;
+    return !world->queries().OverlapSphere(pose.position, kPinnedRadius, filter).empty();
+}
+
+bool AutoDriver::Passing() const { return offset_ > 0 && track_.Remaining() > detourUntil_; }
+
+void AutoDriver::WatchTraffic(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t, float dt) {
+    const float keep = Passing() ? kPassGap : std::max(Finite(trafficGap, 4.0f), 0.0f);
+    if (!t.seen) {
+        blockedFor_ = 0;
+        if (!Passing()) passes_ = blockerCount_ = 0;
+        return;
+    }
+    if (std::fabs(pose.speed) >= kStanding || t.gap > keep + kTrafficHeld) {
+        blockedFor_ = 0;
+        return;
+    }
+    // Standing for traffic is no stall.
+    stallFor_ = 0;
+    stallFrom_ = pose.position;
+    blockedFor_ += dt;
+    if (blockedFor_ >= std::max(Finite(trafficWait, 1.5f), 0.0f)) GoRound(v, pose, c, t);
+}
+
+void AutoDriver::GoRound(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t) {
+    blockedFor_ = 0;
+    if (passes_ >= std::max(maxPasses, 0)) {
+        // Boxed in by cars that stay put while it is near: it drives on through them,
+        // the wrecks clear, and it watches the traffic again a stretch further on.
+        pushUntil_ = track_.Remaining() - std::max(Finite(pushLength, 30.0f), 0.0f);
+        passes_ = blockerCount_ = 0;
+        Debug::Log(fmt::format("AutoDriver of \"{}\": no way round the traffic after {} passes; pushing on through it",
+                               v.name(), maxPasses));
+        return;
+    }
+    // Where the car stands across the route (right positive), and its box's reach across it and along it.
+    const Vector3 d = track_.DirectionAt(track_.Travelled());
+    const Vector3 across(d.z, 0, -d.x);
+    const float along = Vector3::Dot(Flat(t.at - pose.position), d);
+    const float x = Vector3::Dot(Flat(t.at - track_.PointAt(track_.Travelled() + along)), across);
+    const float halfWidth = std::fabs(t.extents.x * across.x) + std::fabs(t.extents.z * across.z);
+    const float halfLength = std::fabs(t.extents.x * d.x) + std::fabs(t.extents.z * d.z);
+    const bool again = blockerCount_ > 0 && blockers_[(blockerCount_ - 1) % kBlockers].who == t.who;
+    const float arc = track_.Travelled() + along;
+    blockers_[blockerCount_ % kBlockers] = {t.who, x, halfWidth, arc, halfLength};
+    ++blockerCount_;
+    // The side that clears every car met on this stretch by less, away from this one on a tie;
+    // the same car in the way again, the other side from last time.
+    const float clear = c.halfWidth + std::max(Finite(trafficMargin, 1.0f), 0.0f);
+    const float right = OffsetPast(1.0f, clear), left = OffsetPast(-1.0f, clear);
+    float side = right < left || (right == left && x <= 0) ? 1.0f : -1.0f;
+    if (again) side = -side_;
+    const float most = std::max(Finite(maxPassOffset, 6.0f), 1.0f);
+    if ((side > 0 ? right : left) > most && (side > 0 ? left : right) <= most) side = -side;
+    ++passes_;
+    const float length = std::max(0.0f, along) + halfLength + (c.nose - c.tail) + kPassBeyond;
+    const float offset = std::min(side > 0 ? right : left, most);
+    Debug::Log(fmt::format("AutoDriver of \"{}\": traffic standing {:.1f} m ahead, {:.1f} m across; "
+                           "going round it on the {}, {:.1f} m aside (pass {})",
+                           v.name(), t.gap, x, side > 0 ? "right" : "left", offset, passes_));
+    BackUpAside(v, pose, side, offset, length, /*isTry=*/false);
+    // Back behind the last of the cars met here, with room to swing over to that side on its tightest turn.
+    const float now = Vector3::Dot(Flat(pose.position - track_.PointAt(track_.Travelled())), across);
+    float tail = arc - halfLength;
+    for (int i = 0; i < std::min(blockerCount_, kBlockers); ++i)
+        tail = std::min(tail, blockers_[i].arc - blockers_[i].halfLength);
+    const float room = 2.0f * std::sqrt(std::fabs(side * offset - now) * c.minRadius) +
+                       0.5f * std::max(Finite(lookAhead, 5.0f), 0.0f);
+    backFor_ = std::clamp(track_.Travelled() + c.nose - tail + room, kPassBackUp, kMaxPassBackUp);
+    // Straight back: swinging the nose aside sweeps it into the car's corner and overshoots the pass.
+    backSteer_ = 0;
+}
+
+float AutoDriver::OffsetPast(float side, float clear) const {
+    // Pushed past each car it would touch, until it touches none (or has been pushed past them all).
+    float offset = kMinPassOffset;
+    const int known = std::min(blockerCount_, kBlockers);
+    for (int round = 0; round <= known; ++round) {
+        bool moved = false;
+        for (int i = 0; i < known; ++i) {
+            const Blocker& b = blockers_[i];
+            const float at = side * offset;
+            if (at + clear <= b.x - b.halfWidth || at - clear >= b.x + b.halfWidth) continue;
+            offset = side > 0 ? b.x + b.halfWidth + clear : -(b.x - b.halfWidth - clear);
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return offset;
 }
 
 void AutoDriver::BackOntoEnd(VehicleController& v, const Pose& pose, const Chassis& c) {
@@ -290,29 +457,55 @@ void AutoDriver::WatchStall(VehicleController& v, const Pose& pose, float thrott
 
 void AutoDriver::StartBackingUp(VehicleController& v, const Pose& pose) {
     const float togo = track_.Remaining();
-    if (tries_ > 0 && togo < triedAt_ - kTryProgress) tries_ = 0;
-    if (tries_ >= maxTries) return GiveUp(v, "backing up got it no closer");
-    ++tries_;
-    triedAt_ = togo;
     // First aside the way it was turning, then to the other side, farther each pair of tries.
-    if (tries_ == 1)
-        side_ = lastSteer_ < -0.1f ? -1.0f : 1.0f;
-    else
-        side_ = -side_;
-    offset_ = std::max(Finite(detourStep, 3.0f), 0.0f) * static_cast<float>((tries_ + 1) / 2);
-    detourUntil_ = togo - std::max(Finite(detourLength, 20.0f), 0.0f);
-    mode_ = Mode::BackingUp;
-    backedFor_ = 0;
-    backedFrom_ = pose.position;
+    const int next = tries_ > 0 && togo < triedAt_ - kTryProgress ? 1 : tries_ + 1;
+    const float side = next == 1 ? (lastSteer_ < -0.1f ? -1.0f : 1.0f) : -side_;
+    BackUpAside(v, pose, side, std::max(Finite(detourStep, 3.0f), 0.0f) * static_cast<float>((next + 1) / 2),
+                std::max(Finite(detourLength, 20.0f), 0.0f));
+    if (mode_ != Mode::BackingUp) return;
     Debug::Log(fmt::format("AutoDriver of \"{}\": blocked {:.0f} m from the end; backing up (try {} of {})", v.name(),
                            togo, tries_, maxTries));
 }
 
-void AutoDriver::BackUp(VehicleController& v, const Pose& pose, float dt) {
+void AutoDriver::BackUpAside(VehicleController& v, const Pose& pose, float side, float offset, float length,
+                             bool isTry) {
+    const float togo = track_.Remaining();
+    if (isTry) {
+        if (tries_ > 0 && togo < triedAt_ - kTryProgress) tries_ = 0;
+        if (tries_ >= maxTries && pushUntil_ < 0 && TrafficAround(pose)) {
+            // Pinned among cars that stay put while it is near: as a player would, it rams its way out.
+            tries_ = 0;
+            pushUntil_ = togo - std::max(Finite(pushLength, 30.0f), 0.0f);
+            Debug::Log(fmt::format("AutoDriver of \"{}\": pinned by traffic; pushing on through it", v.name()));
+        }
+        if (tries_ >= maxTries) return GiveUp(v, "backing up got it no closer");
+        ++tries_;
+        triedAt_ = togo;
+    }
+    side_ = side;
+    offset_ = offset;
+    detourUntil_ = togo - length;
+    mode_ = Mode::BackingUp;
+    backedFor_ = 0;
+    backedFrom_ = pose.position;
+    backFor_ = kBackUpDistance;
+    backSteer_ = 1;
+}
+
+void AutoDriver::BackUp(VehicleController& v, const Pose& pose, const Chassis& c, float dt) {
     // The wheels turned away from the side it will try swing the nose toward it.
-    PadAxes::Drive(-kBackUpThrottle, -side_, 0);
     backedFor_ += dt;
-    if (backedFor_ < backUpTime && GroundDistance(pose.position, backedFrom_) < kBackUpDistance) return;
+    const Traffic behind =
+        LookForTraffic(pose, -pose.forward, c.tail, kBackClear + 1.0f, c.halfWidth + kTrafficSweepMargin);
+    const bool blocked = behind.seen && behind.gap <= kBackClear;
+    const float time = std::max(Finite(backUpTime, 1.5f), backFor_ / kBackUpPace);
+    if (!blocked && backedFor_ < time && GroundDistance(pose.position, backedFrom_) < backFor_) {
+        // A long back-up at a walking pace, where it can stop for what is behind.
+        const float throttle = backSteer_ > 0 || pose.speed > -kBackUpPace ? kBackUpThrottle : 0.0f;
+        PadAxes::Drive(-throttle, -side_ * backSteer_, 0);
+        return;
+    }
+    PadAxes::Drive(0, 0, 1);
     mode_ = Mode::Driving;
     stallFor_ = 0;
     stallFrom_ = pose.position;

@@ -25,6 +25,17 @@ namespace fh::app {
 // tries again a few metres to one side, then the other; when that gets it no
 // closer it gives up and reports Stuck (until Stop, or a route to another end).
 //
+// It watches the traffic ahead (one sphere swept along its heading over the
+// traffic cars' layer each frame): it slows for a car in its way and stops
+// trafficGap short of it. Traffic stops for a player close by, so a car that is
+// still standing there after trafficWait is gone round: the driver backs up
+// straight behind it and passes on the side that clears, by trafficMargin, every
+// car it met on that stretch (the other side if the same car stops it again),
+// at most maxPassOffset off the route. Passes are no tries toward giving up;
+// when maxPasses in a row get it nowhere (cars boxing it in stay put while it
+// is near) it drives on through them for pushLength, as a player would, and
+// so it does when its back-ups run out with traffic around it.
+//
 // The vehicle needs a Rigidbody on its object. While the body is kinematic (the
 // game freezes the vehicle at a target) the driver only holds the brake. It
 // drives as a pad would, through the input axes (PadAxes): the vehicle answers
@@ -52,6 +63,13 @@ public:
     float detourLength = 20.0f;   // metres of route driven aside after backing up
     int maxTries = 4;             // back-ups that get it no closer before it gives up
     float giveUpTime = 60.0f;     // seconds without getting closer before it gives up anyway
+    float trafficGap = 4.0f;      // metres kept between the nose and a traffic car ahead
+    float trafficWait = 1.5f;     // seconds standing behind traffic before going round it
+    float trafficLook = 40.0f;    // metres ahead watched for traffic at most
+    float trafficMargin = 1.0f;   // metres kept beside a traffic car passed
+    float maxPassOffset = 4.5f;   // metres aside of the route a pass may take at most
+    int maxPasses = 4;            // passes in a row before it pushes on through the traffic
+    float pushLength = 30.0f;     // metres of route driven through traffic before watching it again
 
     // The route, replaced as often as it comes (every frame from the route line):
     // the same corners keep the progress, a new end point starts afresh.
@@ -65,6 +83,8 @@ public:
     bool Stuck() const { return mode_ == Mode::Stuck; }
     // Frozen by the game (kinematic body) at the last tick.
     bool Frozen() const { return frozen_; }
+    // Standing or slowing for a traffic car ahead at the last tick.
+    bool HeldByTraffic() const { return heldByTraffic_; }
     Mode mode() const { return mode_; }
     int tries() const { return tries_; }
     // Ground metres from the vehicle to the end of the route; -1 without one.
@@ -81,6 +101,16 @@ private:
         float lateral = 3.0f;     // m/s^2 a turn may ask of the tyres
         float topSpeed = 30.0f;   // m/s
         float halfWidth = 0.8f;   // metres from the middle to the outer wheels
+        float nose = 2.0f;        // z of the front in the object's space
+        float tail = -2.0f;       // z of the back
+    };
+    // The nearest traffic car a sweep met.
+    struct Traffic {
+        bool seen = false;
+        float gap = 0;  // metres from the vehicle's front (or back) to it
+        Vector3 at;       // its middle
+        Vector3 extents;  // half the size of its box, on the world's axes
+        const void* who = nullptr;  // its collider, to know it again (never followed)
     };
     struct Pose {
         Vector3 position, rearAxle, forward, right;  // forward and right flat and unit
@@ -92,8 +122,16 @@ private:
     bool HoldAtEnd(VehicleController& v, const Pose& pose);
     void Drive(VehicleController& v, const Pose& pose, const Chassis& c, float dt);
     void BackOntoEnd(VehicleController& v, const Pose& pose, const Chassis& c);
-    void BackUp(VehicleController& v, const Pose& pose, float dt);
+    void BackUp(VehicleController& v, const Pose& pose, const Chassis& c, float dt);
     void StartBackingUp(VehicleController& v, const Pose& pose);
+    void BackUpAside(VehicleController& v, const Pose& pose, float side, float offset, float length, bool isTry = true);
+    Traffic LookForTraffic(const Pose& pose, Vector3 direction, float from, float range, float radius) const;
+    float TrafficSpeed(const Traffic& t, float braking) const;
+    void WatchTraffic(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t, float dt);
+    void GoRound(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t);
+    bool Passing() const;
+    bool TrafficAround(const Pose& pose) const;
+    float OffsetPast(float side, float clear) const;
     void GiveUp(VehicleController& v, const char* why);
     void WatchStall(VehicleController& v, const Pose& pose, float throttle, float dt);
     Vector3 DetourOffset(float aimArc) const;
@@ -122,6 +160,22 @@ private:
     float detourUntil_ = 0;
     float backedFor_ = 0;
     Vector3 backedFrom_;
+    float backFor_ = 0;       // metres the back-up goes at most
+    float backSteer_ = 1;     // share of full lock it backs up with
+    // Traffic: standing behind a car, and how the last pass went.
+    bool heldByTraffic_ = false;
+    float blockedFor_ = 0;
+    int passes_ = 0;          // passes since it last got clear of traffic
+    // The cars met on this stretch, across the route: a pass clears them all.
+    struct Blocker {
+        const void* who = nullptr;
+        float x = 0, halfWidth = 0;
+        float arc = 0, halfLength = 0;  // where along the route, and its reach along it
+    };
+    static constexpr int kBlockers = 4;
+    Blocker blockers_[kBlockers];
+    int blockerCount_ = 0;
+    float pushUntil_ = -1;    // metres to go where it watches the traffic again; -1 while it does
 };
 
 }  // namespace fh::app

@@ -1,0 +1,122 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AutoplayFixture.h"
+#include "app/autoplay/AutoDriver.h"
+#include "common/Layers.h"
+
+namespace fh::test {
+namespace {
+
+using app::AutoDriver;
+
+// Stopped traffic on a straight road: cars the truck must not touch, standing
+// where the truck drives, and the truck must still get to the end.
+struct TrafficCase {
+    const char* name;
+    std::vector<Vector3> cars;  // ground positions, each car facing along the road
+    bool bothSides;             // the first side it tries is blocked too
+};
+
+std::vector<TrafficCase> TrafficCases() {
+    return {
+        {"DeadAhead", {Vector3(0, 0, 35)}, false},
+        {"InTheLane", {Vector3(1.5f, 0, 35)}, false},
+        {"OncomingBeside", {Vector3(1.5f, 0, 35), Vector3(-2.5f, 0, 39)}, true},
+    };
+}
+
+struct DriveCase {
+    TruckBuild truck;
+    TrafficCase traffic;
+    double slowness;
+};
+
+std::vector<DriveCase> DriveCases() {
+    std::vector<DriveCase> out;
+    for (const TrafficCase& t : TrafficCases()) {
+        out.push_back({SmallTruck(), t, 1.0});
+        out.push_back({BigTruck(), t, 1.6});
+    }
+    return out;
+}
+
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.truck.name << " by " << c.traffic.name; }
+
+class TrafficFixture : public AutoplayTest {
+protected:
+    // A traffic car as the level builds one: a kinematic box on the traffic layer.
+    Recorder* Car(std::string name, Vector3 at) {
+        GameObject* go = At(std::move(name), at);
+        go->set_tag("TrafficCar");
+        go->set_layer(layers::kTraffic);
+        BoxCollider* box = AddBox(go, Vector3(1.75f, 1.45f, 4.6f));
+        box->set_center(Vector3(0, 0.725f, 0));
+        Body(go, 1200, /*kinematic=*/true);
+        return Record(go);
+    }
+};
+
+class TrafficTest : public TrafficFixture, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(TrafficTest, StopsShortOfStandingTrafficAndGoesRoundIt) {
+    const DriveCase& c = GetParam();
+    std::vector<Recorder*> cars;
+    for (size_t i = 0; i < c.traffic.cars.size(); ++i)
+        cars.push_back(Car("Car" + std::to_string(i), c.traffic.cars[i]));
+    VehicleController* truck = Truck(c.truck, Vector3::zero());
+    Steps(75);
+    AutoDriver driver(*truck);
+    const std::vector<Vector3> route{Vector3(0, 0, 0), Vector3(0, 0, 100)};
+    float farthestOff = 0;
+    bool held = false;
+    Hook([&](float dt) {
+        driver.Follow(route);
+        driver.Tick(dt);
+        held = held || driver.HeldByTraffic();
+        farthestOff = std::max(farthestOff, OffRoute(truck->transform()->position(), route));
+    });
+    const double took = RunUntil([&] { return driver.Arrived(); }, 50 * c.slowness);
+    std::printf("[%s by %s] took %.2f s, %d tries, off route at most %.1f m\n", c.truck.name.c_str(), c.traffic.name,
+                took, driver.tries(), farthestOff);
+    ASSERT_GT(took, 0) << "mode " << static_cast<int>(driver.mode()) << ", " << driver.DistanceToEnd() << " m to go";
+    EXPECT_TRUE(held) << "slowed for the traffic";
+    for (Recorder* car : cars) EXPECT_EQ(car->Count("CollisionEnter"), 0) << "hit " << car->gameObject()->name();
+    EXPECT_TRUE(Logged("going round it on the"));
+    if (c.traffic.bothSides) EXPECT_TRUE(Logged("(pass 2)")) << "tried the other side";
+    EXPECT_LT(farthestOff, 7.0f) << "kept near the road";
+    EXPECT_FALSE(driver.Stuck());
+}
+
+INSTANTIATE_TEST_SUITE_P(Trucks, TrafficTest, ::testing::ValuesIn(DriveCases()),
+                         [](const ::testing::TestParamInfo<DriveCase>& info) {
+                             return info.param.truck.name + "_" + info.param.traffic.name;
+                         });
+
+// A traffic car that drives off once the truck is held behind it: the truck
+// follows on without going round it.
+TEST_F(TrafficFixture, FollowsTrafficThatDrivesOn) {
+    Recorder* hits = Car("Car", Vector3(0, 0, 30));
+    GameObject* car = hits->gameObject();
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.Follow({Vector3(0, 0, 0), Vector3(0, 0, 150)});
+    double heldFor = 0;
+    Hook([&](float dt) {
+        driver.Tick(dt);
+        if (driver.HeldByTraffic() && truck->CurrentSpeed() < 1.0f) heldFor += dt;
+        // Stopped for the truck close behind, it drives on after a second.
+        if (heldFor > 1.0) car->transform()->set_position(car->transform()->position() + Vector3(0, 0, 8.0f * dt));
+    });
+    const double took = RunUntil([&] { return car->transform()->position().z > 120; }, 40);
+    ASSERT_GT(took, 0);
+    EXPECT_GT(heldFor, 1.0);
+    EXPECT_EQ(hits->Count("CollisionEnter"), 0);
+    EXPECT_FALSE(Logged("going round it")) << "a car that drives on is followed, not passed";
+    EXPECT_LT(truck->transform()->position().z, car->transform()->position().z - 4);
+}
+
+}  // namespace
+}  // namespace fh::test
