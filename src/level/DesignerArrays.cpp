@@ -3,14 +3,12 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 namespace fh {
 
 void ReportMissingEntry(const Component& owner, std::string_view field, long long index, std::size_t size) {
-    std::string where = owner.gameObject() ? owner.gameObject()->HierarchyPath() : owner.name();
-    Debug::LogError(where + ": " + std::string(field) + "[" + std::to_string(index) + "] is missing (" +
+    Debug::LogError(owner.HierarchyPath() + ": " + std::string(field) + "[" + std::to_string(index) + "] is missing (" +
                     std::to_string(size) + " entries)");
 }
 

@@ -24,4 +24,15 @@ T* EntryAt(const std::vector<Ref<T>>& array, long long index, const Component& o
     return array[static_cast<std::size_t>(index)].get();
 }
 
+// Entry `index` of a designer list of values (prices, materials): null with an
+// error line for an index outside the list.
+template <class T>
+const T* ItemAt(const std::vector<T>& list, long long index, const Component& owner, std::string_view field) {
+    if (index < 0 || index >= static_cast<long long>(list.size())) {
+        ReportMissingEntry(owner, field, index, list.size());
+        return nullptr;
+    }
+    return &list[static_cast<std::size_t>(index)];
+}
+
 }  // namespace fh

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/GameObject.h"
+#include "menu/IndexChecks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
 #include "startup/StoredKeys.h"
@@ -26,7 +26,7 @@ void BigTruckSelectionController::Awake() {
 
 bool BigTruckSelectionController::HasLooks() const {
     if (MaxLength > 0) return true;
-    Debug::LogError((gameObject() ? gameObject()->HierarchyPath() : name()) +
+    Debug::LogError(HierarchyPath() +
                     ": BigTruckSelectionController.MaxLength is " + std::to_string(MaxLength) + "; no look to choose");
     return false;
 }
@@ -34,13 +34,13 @@ bool BigTruckSelectionController::HasLooks() const {
 // The preview keeps its look: only the stored choice changes.
 void BigTruckSelectionController::NextItem() {
     if (!HasLooks()) return;
-    CurrentIndex = CurrentIndex >= MaxLength - 1 || CurrentIndex < 0 ? 0 : CurrentIndex + 1;
+    CurrentIndex = menu::NextLook(CurrentIndex, MaxLength);
     keys::CurrentOpenWorldBigTruck.Set(CurrentIndex);
 }
 
 void BigTruckSelectionController::PreviousItem() {
     if (!HasLooks()) return;
-    CurrentIndex = CurrentIndex <= 0 || CurrentIndex > MaxLength - 1 ? MaxLength - 1 : CurrentIndex - 1;
+    CurrentIndex = menu::PreviousLook(CurrentIndex, MaxLength);
     keys::CurrentOpenWorldBigTruck.Set(CurrentIndex);
 }
 

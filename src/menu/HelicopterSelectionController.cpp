@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "level/DesignerArrays.h"
 #include "menu/IndexChecks.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
 #include "startup/StoredKeys.h"
@@ -27,7 +27,7 @@ void HelicopterSelectionController::Awake() {
 
 bool HelicopterSelectionController::HasLooks() const {
     if (MaxLength > 0) return true;
-    Debug::LogError((gameObject() ? gameObject()->HierarchyPath() : name()) +
+    Debug::LogError(HierarchyPath() +
                     ": HelicopterSelectionController.MaxLength is " + std::to_string(MaxLength) +
                     "; no look to choose");
     return false;
@@ -35,14 +35,14 @@ bool HelicopterSelectionController::HasLooks() const {
 
 void HelicopterSelectionController::NextItem() {
     if (!HasLooks()) return;
-    CurrentIndex = CurrentIndex >= MaxLength - 1 || CurrentIndex < 0 ? 0 : CurrentIndex + 1;
+    CurrentIndex = menu::NextLook(CurrentIndex, MaxLength);
     ChangeMaterials(CurrentIndex);
     keys::CurrentHelicopter.Set(CurrentIndex);
 }
 
 void HelicopterSelectionController::PreviousItem() {
     if (!HasLooks()) return;
-    CurrentIndex = CurrentIndex <= 0 || CurrentIndex > MaxLength - 1 ? MaxLength - 1 : CurrentIndex - 1;
+    CurrentIndex = menu::PreviousLook(CurrentIndex, MaxLength);
     ChangeMaterials(CurrentIndex);
     keys::CurrentHelicopter.Set(CurrentIndex);
 }
@@ -64,10 +64,10 @@ void Dress(const Ref<Renderer>& part, const Material* look) {
 // A part whose list has no entry `i` keeps its material (with an error line).
 void HelicopterSelectionController::ChangeMaterials(int i) {
     Dress(HelicopterBody,
-          menu::MaterialAt(HelicopterBodyMaterials, i, *this, "HelicopterSelectionController.HelicopterBodyMaterials"));
-    Dress(HelicopterMainRotor, menu::MaterialAt(HelicopterMainRotorMaterials, i, *this,
+          ItemAt(HelicopterBodyMaterials, i, *this, "HelicopterSelectionController.HelicopterBodyMaterials"));
+    Dress(HelicopterMainRotor, ItemAt(HelicopterMainRotorMaterials, i, *this,
                                                 "HelicopterSelectionController.HelicopterMainRotorMaterials"));
-    Dress(HelicopterTailRotor, menu::MaterialAt(HelicopterTailRotorMaterials, i, *this,
+    Dress(HelicopterTailRotor, ItemAt(HelicopterTailRotorMaterials, i, *this,
                                                 "HelicopterSelectionController.HelicopterTailRotorMaterials"));
 }
 

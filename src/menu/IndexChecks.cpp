@@ -2,29 +2,20 @@
 
 #include <string>
 
-#include "level/DesignerArrays.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 
 namespace fh::menu {
 
-namespace {
-
-std::string Where(const Component& owner) {
-    return owner.gameObject() ? owner.gameObject()->HierarchyPath() : owner.name();
-}
-
-}  // namespace
-
 int ClampIndex(long long value, int count, const Component& owner, std::string_view what) {
     if (count <= 0) {
-        Debug::LogError(Where(owner) + ": " + std::string(what) + " " + std::to_string(value) +
+        Debug::LogError(owner.HierarchyPath() + ": " + std::string(what) + " " + std::to_string(value) +
                         " has nothing to pick from (0 entries)");
         return -1;
     }
     if (value >= 0 && value < count) return static_cast<int>(value);
     const int clamped = value < 0 ? 0 : count - 1;
-    Debug::LogWarning(Where(owner) + ": " + std::string(what) + " " + std::to_string(value) + " is outside 0.." +
+    Debug::LogWarning(owner.HierarchyPath() + ": " + std::string(what) + " " + std::to_string(value) + " is outside 0.." +
                       std::to_string(count - 1) + "; using " + std::to_string(clamped));
     return clamped;
 }
@@ -39,13 +30,8 @@ int ChildCount(const Ref<GameObject>& parent) {
     return go ? go->transform()->childCount() : 0;
 }
 
-const Material* MaterialAt(const std::vector<Material>& materials, long long index, const Component& owner,
-                           std::string_view field) {
-    if (index < 0 || index >= static_cast<long long>(materials.size())) {
-        ReportMissingEntry(owner, field, index, materials.size());
-        return nullptr;
-    }
-    return &materials[static_cast<std::size_t>(index)];
-}
+int NextLook(int current, int count) { return current >= count - 1 || current < 0 ? 0 : current + 1; }
+
+int PreviousLook(int current, int count) { return current <= 0 || current > count - 1 ? count - 1 : current - 1; }
 
 }  // namespace fh::menu

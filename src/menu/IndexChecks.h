@@ -1,11 +1,8 @@
 #pragma once
-#include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/graphics/Material.h"
 
 namespace fh {
 
@@ -24,9 +21,10 @@ GameObject* ChildAt(const GameObject* parent, int index);
 inline GameObject* ChildAt(const Ref<GameObject>& parent, int index) { return ChildAt(parent.get(), index); }
 int ChildCount(const Ref<GameObject>& parent);
 
-// Entry `index` of a list of materials, or null with an error line naming the field.
-const Material* MaterialAt(const std::vector<Material>& materials, long long index, const Component& owner,
-                           std::string_view field);
+// The look after or before `current` of `count` (at least 1), wrapping round at
+// either end; an index already outside the list starts again from an end.
+int NextLook(int current, int count);
+int PreviousLook(int current, int count);
 
 }  // namespace menu
 

@@ -101,8 +101,6 @@ const std::array<GalleryCommand, 10> kGalleryCommands{{
     {"buttondown", [](MainMenuController& m) { m.MoveAnimalButton(MainMenuController::kLoweredAnimalButtonY); }},
 }};
 
-std::string Where(const Component& c) { return c.gameObject() ? c.gameObject()->HierarchyPath() : c.name(); }
-
 // Shows child `index` of `parent` and hides its other children.
 void ShowOnlyChild(const Ref<GameObject>& parent, int index) {
     GameObject* go = parent.get();
@@ -119,13 +117,11 @@ void SetNumber(const Ref<Text>& text, int value) {
 // A price of a designer list, or null with an error line: a missing or negative
 // price never buys anything.
 const int* PriceAt(const std::vector<int>& prices, int index, const Component& owner, std::string_view field) {
-    if (index < 0 || index >= static_cast<int>(prices.size())) {
-        ReportMissingEntry(owner, field, index, prices.size());
-        return nullptr;
-    }
-    const int& price = prices[static_cast<std::size_t>(index)];
+    const int* found = ItemAt(prices, index, owner, field);
+    if (!found) return nullptr;
+    const int& price = *found;
     if (price < 0) {
-        Debug::LogError(Where(owner) + ": " + std::string(field) + "[" + std::to_string(index) + "] is " +
+        Debug::LogError(owner.HierarchyPath() + ": " + std::string(field) + "[" + std::to_string(index) + "] is " +
                         std::to_string(price) + ", below 0; not for sale");
         return nullptr;
     }
@@ -337,7 +333,7 @@ void MainMenuController::UnlockSecretModePromptWindow() {
 void MainMenuController::ShowLoader(int buildIndex) {
     Loading* loading = Loader ? Loader->GetComponent<Loading>() : nullptr;
     if (!loading) {
-        Debug::LogError(Where(*this) + ": Loader has no loading screen; the menu stays");
+        Debug::LogError(HierarchyPath() + ": Loader has no loading screen; the menu stays");
         return;
     }
     if (buildIndex != kLoaderTargetUnchanged) loading->DefaultSceneIndex = buildIndex;
@@ -371,7 +367,7 @@ void MainMenuController::OnClickRewardedVideo() {
 void MainMenuController::AddCasha() {
     EconomyManager* wallet = EconomyManager::Instance();
     if (!wallet) {
-        Debug::LogError(Where(*this) + ": no coin wallet in this scene; " + std::to_string(RewardedVideoCoins) +
+        Debug::LogError(HierarchyPath() + ": no coin wallet in this scene; " + std::to_string(RewardedVideoCoins) +
                         " rewarded coins not added");
         return;
     }
@@ -430,7 +426,7 @@ void MainMenuController::MoveAnimalButton(float y) {
     GameObject* button = menu::ChildAt(animalsa, animalIndex);
     RectTransform* rect = button ? button->GetComponent<RectTransform>() : nullptr;
     if (!rect) {
-        Debug::LogError(Where(*this) + ": animalsa has no list button " + std::to_string(animalIndex) + " to move");
+        Debug::LogError(HierarchyPath() + ": animalsa has no list button " + std::to_string(animalIndex) + " to move");
         return;
     }
     rect->set_anchoredPosition({rect->anchoredPosition().x, y});
@@ -442,7 +438,7 @@ bool MainMenuController::ClampToGallery(int& index, const Ref<GameObject>& galle
                                         const Ref<GameObject>& prev, std::string_view what) {
     const int n = menu::ChildCount(gallery);
     if (n == 0) {
-        Debug::LogError(Where(*this) + ": " + std::string(what) + " has nothing to show");
+        Debug::LogError(HierarchyPath() + ": " + std::string(what) + " has nothing to show");
         return false;
     }
     if (index >= n - 1) {
@@ -600,7 +596,7 @@ void MainMenuController::UnlockLevelButtons() {
     const int lvl = keys::lvl.Get();
     const int n = menu::ChildCount(btncontainer);
     if (lvl < 0)
-        Debug::LogWarning(Where(*this) + ": stored lvl " + std::to_string(lvl) + " is below 0; no level is playable");
+        Debug::LogWarning(HierarchyPath() + ": stored lvl " + std::to_string(lvl) + " is below 0; no level is playable");
     // Past the last button is a normal state: after the last level the level scene
     // plays on from the first quest and keeps raising "lvl". Every button is playable.
     for (int i = 0; i <= lvl && i < n; ++i)

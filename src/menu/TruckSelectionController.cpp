@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "level/DesignerArrays.h"
 #include "menu/IndexChecks.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
 #include "startup/StoredKeys.h"
@@ -26,7 +26,7 @@ void TruckSelectionController::Awake() {
 // Without materials there is no look to cycle through (and no modulo by zero).
 bool TruckSelectionController::HasLooks() const {
     if (!TruckMaterials.empty()) return true;
-    Debug::LogError((gameObject() ? gameObject()->HierarchyPath() : name()) +
+    Debug::LogError(HierarchyPath() +
                     ": TruckSelectionController.TruckMaterials is empty; no look to choose");
     return false;
 }
@@ -34,7 +34,7 @@ bool TruckSelectionController::HasLooks() const {
 void TruckSelectionController::Show(int index) {
     CurrentIndex = index;
     const Material* look =
-        menu::MaterialAt(TruckMaterials, CurrentIndex, *this, "TruckSelectionController.TruckMaterials");
+        ItemAt(TruckMaterials, CurrentIndex, *this, "TruckSelectionController.TruckMaterials");
     if (Renderer* mesh = TruckMesh.get(); mesh && look) mesh->set_material(*look);
     keys::CurrentOpenWorldTruck.Set(CurrentIndex);
 }
@@ -42,13 +42,13 @@ void TruckSelectionController::Show(int index) {
 void TruckSelectionController::NextItem() {
     if (!HasLooks()) return;
     const int n = static_cast<int>(TruckMaterials.size());
-    Show(CurrentIndex >= n - 1 || CurrentIndex < 0 ? 0 : CurrentIndex + 1);
+    Show(menu::NextLook(CurrentIndex, n));
 }
 
 void TruckSelectionController::PreviousItem() {
     if (!HasLooks()) return;
     const int n = static_cast<int>(TruckMaterials.size());
-    Show(CurrentIndex <= 0 || CurrentIndex > n - 1 ? n - 1 : CurrentIndex - 1);
+    Show(menu::PreviousLook(CurrentIndex, n));
 }
 
 void TruckSelectionController::ResetList() {
