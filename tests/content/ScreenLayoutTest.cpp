@@ -174,7 +174,13 @@ std::vector<Panel> LevelPanels() {
         Window("isloadnext", 0),
         Window("CharacterDialogBox", 0),
         Window("CutsceneSubtitleBox", 0),
-        Window("PhoneScreen", 0),
+        Window("PhoneScreen", 1, {}, "call"),
+        // Answered: the caller's words over the jobs board and its three choose buttons.
+        Panel{"PhoneScreen/board", "Canvas/PhoneScreen", {}, 3,
+              [](ScreenLayoutTest&) {
+                  UI::Find("Canvas/PhoneScreen")->SetActive(true);
+                  UI::Press("Canvas/PhoneScreen/CallScreen/AnswerButton");
+              }},
         Window("PauseWindow", 4),
         Window("RewardedCoinsAddedWindow", 1),
         Window("RewardedVideoNotAvailableWindow", 1),

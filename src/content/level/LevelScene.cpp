@@ -111,6 +111,7 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
     detail::BuildSounds(a);
     detail::BuildRoadRules(a);
     detail::BuildLooks(a);
+    detail::BuildStoryPhone(a);
     LevelBuild out;
     out.errors = CheckBuiltScene(a);
     if (!out.ok()) {
