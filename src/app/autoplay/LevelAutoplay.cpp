@@ -8,6 +8,7 @@
 
 #include "level/GameManager.h"
 #include "level/QuestManager.h"
+#include "menu/JobsDataManager.h"
 #include "navigation/mapPathCreator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +21,8 @@
 #include "platform/services/ads/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
+#include "startup/EconomyManager.h"
+#include "startup/StoredKeys.h"
 
 namespace fh::app {
 
@@ -27,6 +30,8 @@ namespace {
 
 // A player reads a pop-up before pressing on.
 constexpr double kReadingTime = 1.0;
+// ... and a line of dialogue (typed out a character a frame) a little longer.
+constexpr double kLineReadingTime = 2.0;
 // A quest whose start panel has not come up by then starts without one.
 constexpr double kStartWait = 3.0;
 // The route line's corners are used while they end this near the target.
@@ -98,9 +103,9 @@ void LevelAutoplay::Tick(Engine& engine) {
     if (engine.sceneActivations() != lookedUpAt_) LookUpButtons(engine);
     if (quests->CurrentQuest != quest_) StartQuest(quests->CurrentQuest, now, unscaledNow);
     // Also on the real clock: a window that stops the game's and that nobody closes
-    // would hold the quest for ever.
-    if (!stuckReported_ &&
-        (now - questStartedAt_ > kQuestLimit || unscaledNow - questStartedUnscaledAt_ > kQuestLimit))
+    // would hold the quest for ever. The story's cutscenes and lines are not play.
+    if (!stuckReported_ && (now - questStartedAt_ - storyTime_ > questLimit ||
+                            unscaledNow - questStartedUnscaledAt_ - storyUnscaledTime_ > questLimit))
         ReportStuck();
     if (AdOnScreen(engine)) {
         popUpSeenAt_ = -1;
@@ -112,12 +117,15 @@ void LevelAutoplay::Tick(Engine& engine) {
     // Read on the real clock: some pop-ups stop the game's.
     if (PressPopUps(unscaledNow)) return;
     if (quests->startpannel && quests->startpannel->activeInHierarchy()) {
-        SetStage("countdown", now);
+        SetStage("countdown", now, unscaledNow);
         countdownSeen_ = true;
         return;
     }
     // The last quest's target stays up a moment after it ends: wait for this one's start.
     if (!countdownSeen_ && now - questStartedAt_ < kStartWait) return;
+    const StoryStep step = story_.Look(*game, *quests);
+    if (step.story() && FollowStory(*quests, step, engine.time())) return;
+    storyControlSeenAt_ = -1;
     if (ChooseReward()) return;
     GameObject* target = game->MapTarget ? game->MapTarget->endTransform() : nullptr;
     if (!target || !target->activeInHierarchy()) {
@@ -128,8 +136,52 @@ void LevelAutoplay::Tick(Engine& engine) {
                         : target == quests->DropOffPoint.get()  ? "drop-off"
                         : target == quests->DeliveryPoint.get() ? "delivery"
                                                                 : target->name();
-    SetStage("to " + where, now);
-    Drive(*game, *target, engine.time().deltaTime);
+    SetStage("to " + where, now, unscaledNow);
+    if (GameObject* player = game->ActivePlayer.get()) Drive(*player, *target, engine.time().deltaTime);
+}
+
+bool LevelAutoplay::FollowStory(QuestManager& quests, const StoryStep& step, const TimeState& time) {
+    const double now = time.time, unscaledNow = time.unscaledTime;
+    SetStage(step.stage, now, unscaledNow);
+    if (!stuckReported_ && (now - stageAt_ > storyStepLimit || unscaledNow - stageUnscaledAt_ > storyStepLimit))
+        ReportStuck();
+    if (step.kind == StoryStep::Kind::Walk) {
+        // Walking there is play, and the walker's own watch tells a wall from a wait.
+        storyControlSeenAt_ = -1;
+        Drive(*step.walker, *step.target, time.deltaTime);
+        return true;
+    }
+    storyTime_ += time.deltaTime;
+    storyUnscaledTime_ += time.unscaledDeltaTime;
+    WithHands([](auto& h) { h.Stop(); });
+    if (step.kind == StoryStep::Kind::Press && PressAfterReading(step, unscaledNow) && step.job >= 0)
+        SayJobChosen(quests, step.job);
+    return true;
+}
+
+// True when it pressed the step's control this frame.
+bool LevelAutoplay::PressAfterReading(const StoryStep& step, double unscaledNow) {
+    if (step.control != storyControl_.get() || storyControlSeenAt_ < 0) {
+        storyControl_ = step.control;
+        storyControlSeenAt_ = unscaledNow;
+    }
+    const bool line = step.stage == "character dialogue" || step.stage == "dialogue";
+    if (unscaledNow - storyControlSeenAt_ < (line ? kLineReadingTime : kReadingTime)) return false;
+    storyControlSeenAt_ = -1;
+    const std::string path = step.control->HierarchyPath();
+    Say(fmt::format("quest {} pressed {}", quest_, path));
+    return UI::Press(path);
+}
+
+void LevelAutoplay::SayJobChosen(QuestManager& quests, int row) const {
+    GameObject* screen = quests.JobScreen.get();
+    const JobsDataManager* board = screen ? screen->GetComponent<JobsDataManager>() : nullptr;
+    const long long entry = board ? board->EntryIndex(keys::CurrentJobTier.Get(), row) : -1;
+    std::string name = "?";
+    if (board && entry >= 0 && entry < static_cast<long long>(board->JobNames.size()))
+        name = board->JobNames[static_cast<size_t>(entry)];
+    Say(fmt::format("quest {} chose job {} \"{}\" of tier {} for {} coins", quest_, row + 1, name,
+                    keys::CurrentJobTier.Get(), keys::JobPrizeMoney.Get()));
 }
 
 void LevelAutoplay::StartQuest(int quest, double now, double unscaledNow) {
@@ -154,6 +206,8 @@ void LevelAutoplay::StartQuest(int quest, double now, double unscaledNow) {
     rewardChosen_ = false;
     stage_.clear();
     popUpSeenAt_ = -1;
+    storyTime_ = storyUnscaledTime_ = 0;
+    storyControlSeenAt_ = -1;
     Say(fmt::format("quest {} started", quest));
 }
 
@@ -162,6 +216,7 @@ void LevelAutoplay::StartQuest(int quest, double now, double unscaledNow) {
 void LevelAutoplay::LookUpButtons(Engine& engine) {
     lookedUpAt_ = engine.sceneActivations();
     for (size_t i = 0; i < kPopUpButtons.size(); ++i) buttons_[i] = UI::Find(kPopUpButtons[i]);
+    story_.LookUp();
     rewardButton_ = UI::Find(kRewardButton);
     pauseButton_ = UI::Find(kPauseButton);
     homeButton_ = UI::Find(kHomeButton);
@@ -205,7 +260,11 @@ bool LevelAutoplay::PressPopUps(double unscaledNow) {
         if (unscaledNow - popUpSeenAt_ < kReadingTime) return true;
         popUpSeenAt_ = -1;
         Say(fmt::format("quest {} pressed {}", quest_, path));
-        if (path.starts_with(kCompletionPanel)) finished_ = true;
+        if (path.starts_with(kCompletionPanel)) {
+            finished_ = true;
+            PressCompletion(path);
+            return true;
+        }
         UI::Press(path);
         return true;
     }
@@ -213,11 +272,21 @@ bool LevelAutoplay::PressPopUps(double unscaledNow) {
     return false;
 }
 
-void LevelAutoplay::Drive(GameManager& game, GameObject& target, float dt) {
-    GameObject* player = game.ActivePlayer.get();
-    if (!player) return;
-    if (player != handsOn_.get()) TakeHandsOf(player);
-    const std::vector<Vector3> route = RouteTo(*player, target);
+// The completion panel's control moves on to the next quest and pays the job's
+// prize: what reached the wallet is traced.
+void LevelAutoplay::PressCompletion(std::string_view path) {
+    const EconomyManager* wallet = EconomyManager::Instance();
+    const long long before = wallet ? wallet->Coins : 0;
+    const int prize = keys::JobPrizeMoney.Get();
+    UI::Press(path);
+    wallet = EconomyManager::Instance();
+    if (!wallet) return;
+    Say(fmt::format("quest {} paid {} coins (JobPrizeMoney {})", quest_, wallet->Coins - before, prize));
+}
+
+void LevelAutoplay::Drive(GameObject& player, GameObject& target, float dt) {
+    if (&player != handsOn_.get()) TakeHandsOf(&player);
+    const std::vector<Vector3> route = RouteTo(player, target);
     WithHands([&](auto& h) {
         h.Follow(route);
         h.Tick(dt);
@@ -259,9 +328,11 @@ std::vector<Vector3> LevelAutoplay::RouteTo(const GameObject& player, const Game
     return {start, end};
 }
 
-void LevelAutoplay::SetStage(const std::string& stage, double now) {
+void LevelAutoplay::SetStage(const std::string& stage, double now, double unscaledNow) {
     if (stage == stage_) return;
     stage_ = stage;
+    stageAt_ = now;
+    stageUnscaledAt_ = unscaledNow;
     Say(fmt::format("quest {} {} at {:.1f} s", quest_, stage, now - questStartedAt_));
 }
 

@@ -9,6 +9,7 @@
 #include "app/autoplay/AutoDriver.h"
 #include "app/autoplay/AutoPilot.h"
 #include "app/autoplay/AutoWalker.h"
+#include "app/autoplay/StoryWatch.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -17,6 +18,7 @@ class Engine;
 class GameObject;
 class GameManager;
 class QuestManager;
+struct TimeState;
 }  // namespace fh
 
 namespace fh::app {
@@ -25,15 +27,27 @@ namespace fh::app {
 // whatever the player controls (a truck, the helicopter, someone on foot) along
 // the route line to the target the quest has up, waits there while the meters
 // fill, presses the pop-ups and the continue button, and goes on to the next
-// quest. One trace line under "autoplay" per stage; a quest not finished within
-// kQuestLimit simulated seconds is reported stuck once. With `leaveEvery` it
-// goes back to the menu through the pause window after every that many quests
-// completed, once the next one has begun (the level has booked the last one).
+// quest. Where a quest opens with its story it answers the phone, chooses the
+// first open job on the board, watches the tour, cutscenes and shots, presses on
+// through the dialogue and walks the on-foot character into the story's volume.
+// One trace line under "autoplay" per stage; a quest not finished within
+// questLimit seconds of play (the story's watching and reading left out, on the
+// game's clock and on the real one) is reported stuck once, and so is a story
+// step that stays on screen for storyStepLimit. With `leaveEvery` it goes back
+// to the menu through the pause window after every that many quests completed,
+// once the next one has begun (the level has booked the last one).
 class LevelAutoplay {
 public:
     static constexpr double kQuestLimit = 600.0;
+    // The longest story step is the 46 s start cutscene; a tour, a shot or a line
+    // still up after this has stopped.
+    static constexpr double kStoryStepLimit = 180.0;
 
     explicit LevelAutoplay(int leaveEvery = 0) : leaveEvery_(leaveEvery) {}
+
+    // ---- tuning
+    double questLimit = kQuestLimit;
+    double storyStepLimit = kStoryStepLimit;
 
     // After each frame; does nothing outside the level.
     void Tick(Engine& engine);
@@ -60,10 +74,15 @@ private:
     bool PressPopUps(double unscaledNow);
     // Once in a while, the coins for a video; true when it asked this frame.
     bool ChooseReward();
-    void Drive(GameManager& game, GameObject& target, float dt);
+    // True when the story had the frame: it pressed, walked or watched.
+    bool FollowStory(QuestManager& quests, const StoryStep& step, const TimeState& time);
+    bool PressAfterReading(const StoryStep& step, double unscaledNow);
+    void SayJobChosen(QuestManager& quests, int row) const;
+    void PressCompletion(std::string_view path);
+    void Drive(GameObject& player, GameObject& target, float dt);
     void TakeHandsOf(GameObject* player);
     std::vector<Vector3> RouteTo(const GameObject& player, const GameObject& target) const;
-    void SetStage(const std::string& stage, double now);
+    void SetStage(const std::string& stage, double now, double unscaledNow);
     void ReportStuck();
 
     int quest_ = -1;
@@ -86,6 +105,11 @@ private:
     double popUpSeenAt_ = -1;
     uint64_t lookedUpAt_ = 0;                 // the scene activation the buttons were looked up in
     std::array<Ref<GameObject>, 10> buttons_;  // the pop-up and continue buttons, in that scene
+    StoryWatch story_;
+    double storyTime_ = 0, storyUnscaledTime_ = 0;  // of this quest, spent watching and reading the story
+    double stageAt_ = 0, stageUnscaledAt_ = 0;      // when the stage began
+    Ref<GameObject> storyControl_;                   // the story's control last seen, and since when
+    double storyControlSeenAt_ = -1;
     Ref<GameObject> handsOn_;  // what `hands_` drives
     Hands hands_;
 };
