@@ -248,8 +248,10 @@ void BuildStoryScreens(Assembly& a) {
     q.CharacterDialogBox = ui::AddImage(a.canvas, "CharacterDialogBox", low, ui::kPanel, false)->gameObject();
     q.CharacterDialogText = ui::AddText(q.CharacterDialogBox.get(), "CharacterDialogText", "", Fill(16),
                                         {26, ui::kText, TextAnchor::MiddleLeft});
-    q.CharacterDialogBoxContinueButton = ui::AddElement(q.CharacterDialogBox.get(), "CharacterDialogBoxContinueButton",
-                                                        At({1, 0}, {-12, 12}, {160, 44}), false);
+    Button* next = ui::AddButton(q.CharacterDialogBox.get(), "CharacterDialogBoxContinueButton", "Continue",
+                                 At({1, 0}, {-12, 12}, {170, 50}), ui::Look::Primary, 24);
+    q.CharacterDialogBoxContinueButton = Bind(a, next, &q, "ContinueCharacterDialogs")->gameObject();
+    q.CharacterDialogBoxContinueButton->SetActive(false);
     q.CutsceneSubtitleBox = ui::AddImage(a.canvas, "CutsceneSubtitleBox", At({0.5f, 0}, {0, 40}, {640, 90}),
                                          {0, 0, 0, 0.7f}, false)
                                 ->gameObject();

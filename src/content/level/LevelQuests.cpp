@@ -297,8 +297,10 @@ void BuildPenGates(Assembly& a) {
     }
 }
 
-// The story start's camera rig and the quest characters' dialogue rigs: the
-// dialogue system goes on these.
+// The story start's camera: it goes wherever the live virtual camera is (the
+// shots, then the dialogue rig's cameras). The quest characters' dialogue rigs
+// stand under CutSceneCameraDailog, so hiding it after a talk takes the rig's
+// cameras away too; it has no camera of its own, which would draw over the shots.
 void BuildStoryRigs(Assembly& a) {
     QuestManager& q = *a.quests;
     GameObject* rig = a.Obj("CutSceneCamera", nullptr, false);
@@ -306,11 +308,10 @@ void BuildStoryRigs(Assembly& a) {
     rig->AddComponent<CameraRig>();
     q.CutSceneCamera = rig;
     GameObject* dialog = a.Obj("CutSceneCameraDailog", nullptr, false);
-    AddWorldCamera(*dialog, kCutsceneCameraDepth);
     q.CutSceneCameraDailog = dialog;
-    q.TruckDriverDialogSystem = a.Obj("TruckDriverDialogSystem", nullptr, false);
-    q.BigTruckDriverDialogSystem = a.Obj("BigTruckDriverDialogSystem", nullptr, false);
-    q.HelicopterPilotDialogSystem = a.Obj("HelicopterPilotDialogSystem", nullptr, false);
+    q.TruckDriverDialogSystem = a.Obj("TruckDriverDialogSystem", dialog, false);
+    q.BigTruckDriverDialogSystem = a.Obj("BigTruckDriverDialogSystem", dialog, false);
+    q.HelicopterPilotDialogSystem = a.Obj("HelicopterPilotDialogSystem", dialog, false);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "content/data/DataTables.h"
 #include "content/level/LevelParts.h"
 #include "content/level/QuestTable.h"
+#include "content/level/StoryDialogue.h"
+#include "content/level/StoryTable.h"
 #include "level/GameManager.h"
 #include "level/LevelSelection.h"
 #include "level/QuestContentCheck.h"
@@ -26,6 +28,7 @@ namespace fh::content::level {
 namespace {
 
 constexpr const char* kQuestTableFile = "quests.json";
+constexpr const char* kStoryTableFile = "story.json";
 // Lines of the refusal panel; the log has them all.
 constexpr std::size_t kShownErrors = 12;
 
@@ -98,7 +101,7 @@ std::vector<std::string> CheckBuiltScene(const detail::Assembly& a) {
     return lines;
 }
 
-LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& table) {
+LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& table, const StoryTable& story) {
     detail::Assembly a(scene, world, table);
     // Hidden while it is made: nothing in it wakes unless the checks pass.
     a.root = scene.CreateGameObject("Level");
@@ -107,11 +110,14 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
     detail::BuildPlayers(a);
     detail::BuildInterface(a);
     detail::BuildQuests(a);
+    detail::BuildStory(a, story);
     detail::BuildMapSlots(a);
     detail::BuildSounds(a);
     detail::BuildRoadRules(a);
     detail::BuildLooks(a);
+    // The phone before the openings are settled: a phone quest needs a call that can be answered.
     detail::BuildStoryPhone(a);
+    detail::SettleStoryOpenings(a);
     LevelBuild out;
     out.errors = CheckBuiltScene(a);
     if (!out.ok()) {
@@ -132,16 +138,30 @@ std::optional<QuestTable> ReadBuiltInTable(std::vector<std::string>& errors) {
     return ReadQuestTable(*text, kQuestTableFile, errors);
 }
 
+// The story goes with the quests it tells: read only against a sound quest table.
+std::optional<StoryTable> ReadStory(std::optional<std::string_view> storyTable, const QuestTable& quests,
+                                    std::vector<std::string>& errors) {
+    if (!storyTable) storyTable = data::Table(kStoryTableFile);
+    if (!storyTable) {
+        errors.push_back(std::string(kStoryTableFile) + ": not built into this game");
+        return std::nullopt;
+    }
+    return ReadStoryTable(*storyTable, kStoryTableFile, quests, errors);
+}
+
 }  // namespace
 
-LevelBuild BuildLevelScene(Scene& scene, const LevelWorld& world, std::string_view questTable, std::string_view source) {
+LevelBuild BuildLevelScene(Scene& scene, const LevelWorld& world, std::string_view questTable, std::string_view source,
+                           std::optional<std::string_view> storyTable) {
     std::vector<std::string> errors;
     std::optional<QuestTable> table = ReadQuestTable(questTable, source, errors);
     if (table) CheckQuestTable(*table, world, source, errors);
     CheckSceneAnchors(world, errors);
     if (!errors.empty()) return Refused(scene, std::move(errors), false);
+    std::optional<StoryTable> story = ReadStory(storyTable, *table, errors);
+    if (!errors.empty()) return Refused(scene, std::move(errors), false);
     try {
-        return Assemble(scene, world, *table);
+        return Assemble(scene, world, *table, *story);
     } catch (const std::exception& e) {
         // Left hidden: whatever was made before the failure never wakes.
         return Refused(scene, {std::string("building the level failed: ") + e.what()}, false);

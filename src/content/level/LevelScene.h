@@ -67,8 +67,11 @@ struct LevelBuild {
 // and the map screen's panels. The table and the finished scene are checked
 // first and last; any fault is an error line (naming the quest and the field)
 // and the level is refused.
+// The story table (src/content/data/story.json unless `storyTable` is given) is
+// read against the quest table, with its faults refused the same way.
 LevelBuild BuildLevelScene(Scene& scene, const LevelWorld& world, std::string_view questTable,
-                           std::string_view source = "quests.json");
+                           std::string_view source = "quests.json",
+                           std::optional<std::string_view> storyTable = std::nullopt);
 // The same with the quest table built into the game (src/content/data/quests.json).
 LevelBuild BuildLevelScene(Scene& scene, const LevelWorld& world);
 
