@@ -6,6 +6,7 @@
 #include "common/Placement.h"
 #include "level/GameManager.h"
 #include "level/QuestManager.h"
+#include "level/RouteTarget.h"
 #include "level/SoundManagerLink.h"
 #include "level/TargetRules.h"
 #include "platform/core/GameObject.h"
@@ -50,6 +51,7 @@ void GameStart::LaunchQuest() {
         return;
     }
     quests->luncher();
+    if (OpensWithStory(*quests, *game)) return;
     if (TargetRules::StartsAtDeliveryPoint(quests->CurrentQuest))
         quests->PlaceDeliveryPoint();
     else
@@ -67,6 +69,37 @@ void GameStart::LaunchQuest() {
                          &game->TruckDriverPlayer, &game->TruckDriverCamera, &game->TruckDriverPlayerControls,
                          &game->BigTruckDriverPlayer, &game->BigTruckDriverPlayerControls, &game->BigTruckDriverCamera})
         Place::Show(*hidden, false);
+}
+
+// A story opening leaves the farm owner on foot; the story places the first
+// target and switches vehicle. An opening the level cannot play falls back to
+// the panel's own launch, so the quest still starts.
+bool GameStart::OpensWithStory(QuestManager& quests, GameManager& game) {
+    JobStats* job = quests.Quest();
+    int opening = job ? job->QuestOpening : JobStats::kOpensAtPanel;
+    switch (opening) {
+        case JobStats::kOpensAtPanel: return false;
+        case JobStats::kOpensWithPhoneCall:
+            if (!quests.PhoneScreen) break;
+            game.SwitchToPlayer();
+            quests.LaunchPhoneScreen();
+            return true;
+        case JobStats::kOpensAtStartCutsceneVolume:
+            if (!job->StartCutsceneVolume) break;
+            game.SwitchToPlayer();
+            // Hidden first, so a volume already walked into is armed again.
+            Place::Show(job->StartCutsceneVolume, false);
+            Place::Show(job->StartCutsceneVolume, true);
+            Place::Show(game.AllControls, true);
+            RouteTarget::SetEnd(game.MapTarget, job->StartCutsceneVolume.get());
+            game.MapNavigationActive = true;
+            return true;
+        default: break;
+    }
+    Debug::LogWarning(job->HierarchyPath() + ": JobStats.QuestOpening " + std::to_string(opening) +
+                      " cannot be played here (no phone screen, no start-cutscene volume or an unknown opening); "
+                      "the quest starts from the level-start panel");
+    return false;
 }
 
 }  // namespace fh

@@ -5,6 +5,9 @@
 
 namespace fh {
 
+class GameManager;
+class QuestManager;
+
 // The level-start panel: each time it is shown it counts in, hides itself and
 // launches the quest, placing its first target and putting the player into the
 // quest character's vehicle.
@@ -28,6 +31,7 @@ public:
 private:
     Sequence StartSequence();
     void LaunchQuest();
+    bool OpensWithStory(QuestManager& quests, GameManager& game);
 };
 
 }  // namespace fh

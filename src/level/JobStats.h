@@ -45,6 +45,12 @@ public:
     Ref<GameObject> QauestStarttimelinetime;
     Ref<GameObject> animals, animalspath, cameraanimals;              // the loading scene
     Ref<GameObject> animalsload, animalspathload, cameraanimalsload;  // the unloading scene
+
+    // How the level-start panel opens the quest: straight into the vehicle, or a
+    // story intro that places the first target and switches vehicle itself.
+    enum Opening : int { kOpensAtPanel = 0, kOpensWithPhoneCall = 1, kOpensAtStartCutsceneVolume = 2 };
+    int QuestOpening = kOpensAtPanel;
+    Ref<GameObject> StartCutsceneVolume;  // the volume the farm owner walks into (kOpensAtStartCutsceneVolume)
 };
 
 }  // namespace fh

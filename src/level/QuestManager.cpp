@@ -8,6 +8,7 @@
 #include "ads/AnalyticsLogger.h"
 #include "common/Placement.h"
 #include "level/DesignerArrays.h"
+#include "level/DialogRig.h"
 #include "level/GameManager.h"
 #include "level/GameStart.h"
 #include "level/LevelSelection.h"
@@ -18,6 +19,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
+#include "platform/animation/CameraRig.h"
+#include "platform/animation/VirtualCamera.h"
 #include "platform/physics/Rigidbody.h"
 #include "startup/EconomyManager.h"
 #include "startup/StoredKeys.h"
@@ -29,6 +32,18 @@ namespace {
 constexpr int kFirstQuestWithPickUpCutscene = 11;
 constexpr float kCompletionPanelDelay = 1.5f;
 constexpr float kQuestObjectsHideDelay = 1.0f;
+constexpr float kContinueButtonDelay = 2.0f;
+constexpr float kNextDialogLineDelay = 5.0f;
+constexpr float kCutsceneBlendTime = 3.0f;
+// The shots of the quest intro and the operation that ends each.
+constexpr const char* kAfterShot[] = {"MoveToSecondCamera", "MoveToThirdCamera", "SnapToPlayableCharacter"};
+
+IDialogRig* RigOn(GameObject* rig) {
+    if (!rig) return nullptr;
+    for (Component* c : rig->GetComponents<Component>())
+        if (auto* dialog = dynamic_cast<IDialogRig*>(c)) return dialog;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -53,12 +68,32 @@ QuestManager::QuestManager() {
     Operation("UpdateQuestData", [this] { UpdateQuestData(); });
     Operation("DeactivateQuestInstructionBox", [this] { DeactivateQuestInstructionBox(); });
     Operation("DeactivateQuestObjects", [this] { DeactivateQuestObjects(); });
+    Operation("LaunchPhoneScreen", [this] { LaunchPhoneScreen(); });
+    Operation("ShowJobScreen", [this] { ShowJobScreen(); });
+    Operation("ShowDialogueScreen", [this] { ShowDialogueScreen(); });
+    Operation("ContinueDialogScreen", [this] { ContinueDialogScreen(); });
+    Operation("RestoreQuestScreen", [this] { RestoreQuestScreen(); });
+    Operation("Oncutscen", [this] { Oncutscen(); });
+    Operation("MainCutScenclose", [this] { MainCutScenclose(); });
+    Operation("ActivateSubtitleBox", [this] { ActivateSubtitleBox(); });
+    Operation("MoveToSecondCamera", [this] { MoveToSecondCamera(); });
+    Operation("MoveToThirdCamera", [this] { MoveToThirdCamera(); });
+    Operation("TurnOnQuestCharacter", [this] { TurnOnQuestCharacter(); });
+    Operation("SnapToPlayableCharacter", [this] { SnapToPlayableCharacter(); });
+    Operation("ActivateCharacterDialogSequence", [this] { ActivateCharacterDialogSequence(); });
+    Operation("IntitiateDialogBox", [this] { IntitiateDialogBox(); });
+    Operation("ActivateContinueButton", [this] { ActivateContinueButton(); });
+    Operation("ContinueCharacterDialogs", [this] { ContinueCharacterDialogs(); });
+    Operation("ChangeDialogs", [this] { ChangeDialogs(); });
+    Operation("IntiateCharacterAnimation", [this] { IntiateCharacterAnimation(); });
+    Operation("ResetQuestData", [this] { ResetQuestData(); });
 }
 
 QuestManager* QuestManager::Instance() { return Registration<QuestManager>::Get(); }
 
 void QuestManager::Awake() {
     Registration<QuestManager>::Register(*this, *this);
+    QuestIntro::Register(*this, *this);
     QuestContent::CheckQuestManager(*this);
     // Whichever of the two controllers is created second checks the pair.
     if (GameManager* game = GameManager::Instance()) QuestContent::CheckGameController(*this, *game);
@@ -331,6 +366,215 @@ void QuestManager::DeactivateQuestObjects() {
         return;
     }
     start->OnEnable();
+}
+
+// ---- quest intro: phone call, jobs board, start cutscene
+
+void QuestManager::LaunchPhoneScreen() {
+    Place::Show(QuestInstructionBox, false);
+    if (GameManager* game = GameManager::Instance()) {
+        game->ToggleAllControls(false);
+        game->TogglePlayerHudItems(false);
+        Place::Show(game->FarmOwnerPlayerControls, false);
+    }
+    Place::Show(PhoneScreen, true);
+}
+
+void QuestManager::ShowJobScreen() {
+    Place::Show(CallScreen, false);
+    Place::Show(JobScreen, true);
+    Sounds::PlayButtonClickSound();
+}
+
+void QuestManager::ShowDialogueScreen() { Place::Show(JobScreen, false); }
+
+void QuestManager::ContinueDialogScreen() {
+    Place::Show(DialogueScreen, false);
+    Place::Show(PhoneScreen, false);
+    if (JobStats* job = Quest()) Place::Show(job->Qaueststartcutscen, true);
+    Place::Show(QuestInstructionBox, false);
+    if (GameManager* game = GameManager::Instance()) {
+        game->TogglePlayerHudItems(false);
+        for (auto* hidden : {&game->FarmOwnerPlayerControls, &game->FarmOwnerCamera, &game->FarmOwnerPlayer})
+            Place::Show(*hidden, false);
+        game->MapNavigationActive = false;
+    }
+    Sounds::PlayTriggerSound();
+    Invoke("Oncutscen", 0.0f);
+    Sounds::PlayButtonClickSound();
+}
+
+void QuestManager::RestoreQuestScreen() {}
+
+void QuestManager::Oncutscen() {
+    if (JobStats* job = Quest()) Place::Show(job->Qaueststartcutscen, false);
+    Place::Show(CutSceneCamera, true);
+    Place::Show(CutSceneCameraDailog, true);
+    MainCutScenclose();
+    AnalyticsLogger::Instance()->LogEvent(events::Level_one_cut_scen_endv37);
+}
+
+// ---- quest intro: the three camera shots
+
+void QuestManager::ShowShot(int shot, bool on) {
+    if (JobStats* job = Quest()) Place::Show(EntryAt(job->CutscenePoints, shot, *this, "JobStats.CutscenePoints"), on);
+}
+
+// The subtitle after the shot's camera move, then the operation that ends the
+// shot. A missing time is reported and counts as 0 s, so the intro still ends
+// and hands the quest to the player.
+void QuestManager::ScheduleShot(int shot, std::string_view next) {
+    JobStats* job = Quest();
+    if (!job) return;
+    const float* traversal = ItemAt(job->CameraTraversalTime, shot, *this, "JobStats.CameraTraversalTime");
+    Invoke("ActivateSubtitleBox", traversal ? *traversal : 0.0f);
+    const float* length = ItemAt(job->CutsceneTimes, shot, *this, "JobStats.CutsceneTimes");
+    Invoke(next, length ? *length : 0.0f);
+}
+
+void QuestManager::SetSubtitle(int index) {
+    JobStats* job = Quest();
+    if (!job) return;
+    const std::string* line = ItemAt(job->CutsceneSubtitle, index, *this, "JobStats.CutsceneSubtitle");
+    if (Text* text = CutsceneSubtitleText.get(); text && line) text->set_text(*line);
+}
+
+void QuestManager::MainCutScenclose() {
+    JobStats* job = Quest();
+    if (!job) return;
+    Place::Show(EntryAt(job->CutsceneObjects, 0, *this, "JobStats.CutsceneObjects"), true);
+    ShowShot(0, true);
+    Place::Show(CharacterDialogBox, false);
+    SetSubtitle(0);
+    Place::Show(CutsceneSubtitleBox, true);
+    ScheduleShot(0, kAfterShot[0]);
+}
+
+// Subtitles go round: the count carries over from quest to quest until the
+// player is back on foot, so a count past a shorter list starts it over.
+void QuestManager::ActivateSubtitleBox() {
+    JobStats* job = Quest();
+    if (!job) return;
+    int count = static_cast<int>(job->CutsceneSubtitle.size());
+    if (count == 0) {
+        Debug::LogWarning(HierarchyPath() + ": quest " + std::to_string(CurrentQuest) +
+                          " has no JobStats.CutsceneSubtitle; the subtitle is left as it is");
+        return;
+    }
+    if (CurrentSubtitle < 0 || CurrentSubtitle >= count) CurrentSubtitle = 0;
+    SetSubtitle(CurrentSubtitle);
+    Place::Show(CutsceneSubtitleBox, true);
+    CurrentSubtitle = CurrentSubtitle + 1 == count ? 0 : CurrentSubtitle + 1;
+}
+
+void QuestManager::MoveToSecondCamera() {
+    ShowShot(1, true);
+    ShowShot(0, false);
+    ScheduleShot(1, kAfterShot[1]);
+}
+
+void QuestManager::MoveToThirdCamera() {
+    ShowShot(2, true);
+    ShowShot(1, false);
+    JobStats* job = Quest();
+    if (!job) return;
+    const float* traversal = ItemAt(job->CameraTraversalTime, 2, *this, "JobStats.CameraTraversalTime");
+    Invoke("ActivateSubtitleBox", traversal ? *traversal : 0.0f);
+    TurnOnQuestCharacter();
+    const float* length = ItemAt(job->CutsceneTimes, 2, *this, "JobStats.CutsceneTimes");
+    Invoke(kAfterShot[2], length ? *length : 0.0f);
+}
+
+void QuestManager::TurnOnQuestCharacter() {
+    JobStats* job = Quest();
+    GameManager* game = GameManager::Instance();
+    if (!job || !game) return;
+    const Ref<GameObject>* driver = nullptr;
+    switch (job->QuestCharacter) {
+        case 0: driver = &game->TruckDriverPlayer; break;
+        case 1: driver = &game->BigTruckDriverPlayer; break;
+        case 2: driver = &game->HelicopterPilotPlayer; break;
+        default: return;
+    }
+    Place::PositionRotation(job->CharacterStartingPlace, *driver);
+}
+
+void QuestManager::SnapToPlayableCharacter() {
+    if (GameManager* game = GameManager::Instance()) game->TogglePlayerHudItems(true);
+    if (JobStats* job = Quest()) {
+        for (auto& point : job->CutscenePoints) Place::Show(point, false);
+        for (auto& object : job->CutsceneObjects) Place::Show(object, false);
+    }
+    PlaceVehiclePoint();
+}
+
+// ---- the quest character's dialogue
+
+GameObject* QuestManager::DialogRigFor(int character) const {
+    switch (character) {
+        case 0: return TruckDriverDialogSystem.get();
+        case 1: return BigTruckDriverDialogSystem.get();
+        case 2: return HelicopterPilotDialogSystem.get();
+        default: return nullptr;
+    }
+}
+
+void QuestManager::ActivateCharacterDialogSequence() {
+    int character = GetQuestCharacter();
+    if (character < 0 || character > 2) return;
+    GameObject* rig = DialogRigFor(character);
+    Place::Show(rig, true);
+    CurrentCharacterDialogSystem = rig;
+}
+
+void QuestManager::SetDialogLine(int index) {
+    JobStats* job = Quest();
+    if (!job) return;
+    const std::string* line = ItemAt(job->DialogStrings, index, *this, "JobStats.DialogStrings");
+    if (Text* text = CharacterDialogText.get(); text && line) text->set_text(*line);
+}
+
+void QuestManager::IntitiateDialogBox() {
+    SetDialogLine(0);
+    Place::Show(CharacterDialogBox, true);
+    Invoke("ActivateContinueButton", kContinueButtonDelay);
+}
+
+void QuestManager::ActivateContinueButton() { Place::Show(CharacterDialogBoxContinueButton, true); }
+
+void QuestManager::ContinueCharacterDialogs() {
+    CurrentDialog += 1;
+    JobStats* job = Quest();
+    if (job && CurrentDialog < job->NumberOfDialogs) {
+        Place::Show(CharacterDialogBox, false);
+        if (IDialogRig* dialog = RigOn(CurrentCharacterDialogSystem.get()))
+            dialog->SwitchCamera();
+        else
+            Debug::LogWarning(HierarchyPath() + ": QuestManager.CurrentCharacterDialogSystem has no dialogue rig; "
+                              "the camera stays");
+        Invoke("ChangeDialogs", kNextDialogLineDelay);
+    }
+    Sounds::PlayButtonClickSound();
+}
+
+void QuestManager::ChangeDialogs() {
+    SetDialogLine(CurrentDialog);
+    Place::Show(CharacterDialogBox, true);
+}
+
+void QuestManager::IntiateCharacterAnimation() {
+    if (IDialogRig* dialog = RigOn(TruckDriverDialogSystem.get())) {
+        dialog->TriggerPrimaryAnimator();
+        return;
+    }
+    Debug::LogWarning(HierarchyPath() + ": QuestManager.TruckDriverDialogSystem has no dialogue rig; no gesture");
+}
+
+void QuestManager::ResetQuestData() {
+    CurrentDialog = 0;
+    CurrentSubtitle = 0;
+    GameObject* camera = CutSceneCamera.get();
+    if (CameraRig* rig = camera ? camera->GetComponent<CameraRig>() : nullptr) rig->set_defaultBlendTime(kCutsceneBlendTime);
 }
 
 }  // namespace fh

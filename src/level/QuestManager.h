@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "level/JobStats.h"
+#include "level/QuestIntro.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Text.h"
@@ -12,7 +13,7 @@ namespace fh {
 // The level's quest sequencer: takes the quest number from the level chosen in the
 // menu, places each stage's target at the quest's markers and aims the route at
 // it, runs the pick-up cutscene and the completion, pays the prize and moves on.
-class QuestManager : public Behaviour {
+class QuestManager : public Behaviour, public IQuestIntro {
 public:
     // Published before the rest of its scene wakes.
     static constexpr int kExecutionOrder = kPublisherOrder;
@@ -96,6 +97,28 @@ public:
     void DeactivateQuestInstructionBox();
     void DeactivateQuestObjects();
 
+    // The quest intro: phone, jobs board, start cutscene, three camera shots.
+    void LaunchPhoneScreen();
+    void ShowJobScreen();
+    void ShowDialogueScreen();
+    void ContinueDialogScreen();
+    void RestoreQuestScreen();
+    void Oncutscen();
+    void MainCutScenclose();
+    void ActivateSubtitleBox();
+    void MoveToSecondCamera();
+    void MoveToThirdCamera();
+    void TurnOnQuestCharacter();
+    void SnapToPlayableCharacter();
+    // The quest character's dialogue, a line at a time.
+    void ActivateCharacterDialogSequence();
+    void IntitiateDialogBox();
+    void ActivateContinueButton();
+    void ContinueCharacterDialogs();
+    void ChangeDialogs();
+    void IntiateCharacterAnimation();
+    void ResetQuestData() override;
+
     // The current quest's record, or null (with an error line) when the quest
     // number has none.
     JobStats* Quest() const;
@@ -106,6 +129,11 @@ private:
     void SetInstruction(std::string_view text);
     void AimRouteAt(GameObject* target);
     void HideWaitingAnimals();
+    void ShowShot(int shot, bool on);
+    void ScheduleShot(int shot, std::string_view next);
+    void SetSubtitle(int index);
+    void SetDialogLine(int index);
+    GameObject* DialogRigFor(int character) const;
 };
 
 }  // namespace fh

@@ -185,6 +185,7 @@ TEST_F(GameManagerTest, HelicopterLeavesTheOtherSmallTrucksAsTheyWere) {
 TEST_F(GameManagerTest, BackOnFootPutsTheFarmOwnerAtTheStartAndParksTheVehicles) {
     LoadQuest({0, 0, 0});
     RunStartSequence();
+    quests->CurrentDialog = 3;
     game->SwitchToPlayer();
     EXPECT_EQ(Vehicle(), game->FarmOwnerPlayer.get());
     EXPECT_TRUE(Near(Vehicle()->transform()->position(), {5, 0, 5}));
@@ -193,8 +194,7 @@ TEST_F(GameManagerTest, BackOnFootPutsTheFarmOwnerAtTheStartAndParksTheVehicles)
     EXPECT_FALSE(game->MapNavigationActive);
     EXPECT_TRUE(game->FarmOwnerPlayerControls->activeSelf());
     EXPECT_EQ(map->player.get(), game->FarmOwnerPlayer.get());
-    auto lines = TraceLines("level");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "ResetQuestData: no quest intro, nothing reset"), lines.end());
+    EXPECT_EQ(quests->CurrentDialog, 0) << "the quest intro starts over";
 }
 
 TEST_F(GameManagerTest, StartRestoresFullSpeedAndSoundAndShowsTheBanner) {
