@@ -42,7 +42,7 @@ void PlayableCharacterTrigger::Oncutscen() {
     if (JobStats* job = quests->Quest()) Place::Show(job->Qaueststartcutscen, false);
     Place::Show(quests->CutSceneCamera, true);
     Place::Show(quests->CutSceneCameraDailog, true);
-    quests->Call("MainCutScenclose");
+    quests->MainCutScenclose();
 }
 
 void PlayableCharacterTrigger::OnDisable() {
