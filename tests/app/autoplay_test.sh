@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built-in player through the whole game on a fresh data folder: consent,
-# splash, intro, the menu (a truck bought, a look and the level picked), the level,
-# back to the menu after the second quest and on into the next level.
+# splash, the intro watched to its end, the menu (a truck bought, a look and the
+# level picked), the level, back to the menu after the second quest and on into
+# the next level. A second run on the same data folder skips the intro.
 set -u
 bin="$1"
 fail=0
@@ -22,7 +23,8 @@ in_order() {
     END { if (i <= n) { print "not found after the step before: " step[i]; exit 1 } }' "$dir/err"
 }
 check "the scenes and the player's choices come in the order of the game" 'in_order \
-  "scene: loaded 0 \"Consent\"" "scene: loaded 1 \"Splash\"" "scene: loaded 2 \"Intro\"" "scene: loaded 3 \"Menu\"" \
+  "scene: loaded 0 \"Consent\"" "scene: loaded 1 \"Splash\"" "scene: loaded 2 \"Intro\"" \
+  "autoplay: intro: watched to its end" "scene: loaded 3 \"Menu\"" \
   "autoplay: menu: collects the prize" "autoplay: menu: buys truck 1 " "autoplay: menu: uses truck" "autoplay: menu: level 0" \
   "scene: loaded 4 \"Level\"" "autoplay: quest 0 complete in" "autoplay: quest 1 complete in" \
   "autoplay: quest 2 pressed PauseWindow/HomeButton" "scene: loaded 3 \"Menu\"" "autoplay: menu: level 2" \
@@ -30,4 +32,12 @@ check "the scenes and the player's choices come in the order of the game" 'in_or
 store() { sqlite3 "$dir/run/prefs.sqlite3" "select quote(value) from prefs where key = '$1'"; }
 check "the store has the truck bought" '[ "$(store truck1)" -gt 0 ]'
 check "the store has the level reached" '[ "$(store lvl)" -eq 2 ]'
+check "the first run offers no skip" '! grep -q "intro: skips" "$dir/err"'
+check "the intro was marked as played" '[ "$(store CutScenePlayed)" -eq 1 ]'
+
+"$bin" --headless --autoplay --seconds 40 --data-dir "$dir/run" --trace scenes,autoplay >"$dir/out" 2>"$dir/err"
+check "the second run exits 0" "[ $? -eq 0 ]"
+check "the second run skips the intro on to the menu" 'in_order \
+  "scene: loaded 2 \"Intro\"" "autoplay: intro: skips the intro" "scene: loaded 3 \"Menu\""'
+check "the second run does not sit through it" '! grep -q "intro: watched" "$dir/err"'
 exit $fail
