@@ -10,7 +10,7 @@ check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-"$bin" --headless --autoplay --seconds 200 --data-dir "$dir/run" --trace scenes,autoplay >"$dir/out" 2>"$dir/err"
+"$bin" --headless --autoplay --seconds 260 --data-dir "$dir/run" --trace scenes,autoplay >"$dir/out" 2>"$dir/err"
 status=$?
 check "the run exits 0" "[ $status -eq 0 ]"
 check "nothing is stuck" '! grep -q "stuck" "$dir/err"'

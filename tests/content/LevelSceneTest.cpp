@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FlatTestWorld.h"
+#include "OpeningTour.h"
 #include "content/SceneRefusal.h"
 #include "content/data/DataTables.h"
 #include "content/level/LevelScene.h"
@@ -67,6 +68,12 @@ protected:
         engine().LoadSceneNow(4);
         game = GameManager::Instance();
         quests = QuestManager::Instance();
+        WatchTour();
+    }
+
+    // These tests play on from the end of the opening tour.
+    void WatchTour() {
+        for (int frame = 0; !OpeningTourOver() && frame < kOpeningTourFrames; ++frame) Step();
     }
 
     void JoinStandIns(const LevelSceneParts& parts) {
@@ -174,7 +181,7 @@ TEST_F(LevelSceneTest, BuildsOnTheFlatWorldWithEveryPartInPlaceAndNoErrorLine) {
     EXPECT_EQ(game->Levelstart.size(), 11u);
 
     // The screens by the names their fields have, and the slots for the map components.
-    for (const char* path : {"Canvas/startpannel", "Canvas/PlayerHUD/RescueMeter/RescueMeterFill",
+    for (const char* path : {"Canvas/Gmeplay/startpannel", "Canvas/PlayerHUD/RescueMeter/RescueMeterFill",
                              "Canvas/PlayerHUD/QuestInstructionBox/QuestInstructionText", "Canvas/pickuppannel",
                              "Canvas/pickuppanneltypershop", "Canvas/completepannel/counted/continuebutton",
                              "Canvas/PlayerHUD/NavigationMap/miniMap", "Canvas/bigMap", "MapScreen/mapPlane",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FlatTestWorld.h"
+#include "OpeningTour.h"
 #include "common/Layers.h"
 #include "content/level/LevelScene.h"
 #include "level/LevelFixture.h"
@@ -45,6 +46,7 @@ protected:
         });
         engine().LoadSceneNow(4);
         game = GameManager::Instance();
+        for (int frame = 0; !OpeningTourOver() && frame < kOpeningTourFrames; ++frame) Step();
     }
     GameObject* Vehicle() const { return game->ActivePlayer.get(); }
     // The truck put into a zone; the engine reports it in the next physics step.

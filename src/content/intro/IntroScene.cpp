@@ -126,7 +126,7 @@ void TitleCanvas(GameObject* parent, PlayableDirector* timeline) {
     ui::MakeCanvas(*canvas);
     Titles t;
     t.title = ui::AddText(canvas, "Title", "farmhaul", ui::At({0.5f, 1}, {0, -90}, {680, 110}), ui::kLogo);
-    t.caption = ui::AddText(canvas, "Caption", "", ui::At({0.5f, 0}, {0, 70}, {900, 70}), {30, ui::kText});
+    t.caption = ui::AddText(canvas, "Caption", "", ui::At({0.5f, 0}, {0, 60}, {680, 90}), {30, ui::kText});
     const std::pair<double, const char*> lines[] = {
         {2.5, "Animals are waiting on the farm"},
         {8, "Load them up at the pens"},

@@ -10,6 +10,7 @@
 #include "content/data/DataTables.h"
 #include "content/level/LevelParts.h"
 #include "content/level/QuestTable.h"
+#include "content/level/StoryCutscenes.h"
 #include "level/GameManager.h"
 #include "level/LevelSelection.h"
 #include "level/QuestContentCheck.h"
@@ -107,6 +108,8 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
     detail::BuildPlayers(a);
     detail::BuildInterface(a);
     detail::BuildQuests(a);
+    detail::BuildStoryCutscenes(a);
+    detail::BuildStoryTutorial(a);
     detail::BuildMapSlots(a);
     detail::BuildSounds(a);
     detail::BuildRoadRules(a);
