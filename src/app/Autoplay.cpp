@@ -19,6 +19,7 @@ void Autoplay::Tick(Engine& engine) {
     if (engine.sceneActivations() != lookedUpAt_) LookUpScreens(engine);
     AnswerConsent(engine);
     CloseAd(engine);
+    intro_.Tick(engine);
     menu_.Tick(engine);
     level_.Tick(engine);
 }

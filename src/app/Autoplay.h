@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/autoplay/IntroAutoplay.h"
 #include "app/autoplay/LevelAutoplay.h"
 #include "app/autoplay/MenuAutoplay.h"
 #include "platform/core/Ref.h"
@@ -34,6 +35,7 @@ private:
     Ref<GameObject> accept_;     // the consent screen's accept button, while it exists
     double consentSeenAt_ = -1;  // unscaled time the consent panel was first seen up
     double closeSeenAt_ = -1;    // unscaled time a full-screen ad's close control was first seen
+    IntroAutoplay intro_;
     MenuAutoplay menu_;
     LevelAutoplay level_{kQuestsPerVisit};
 };

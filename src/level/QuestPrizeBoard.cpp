@@ -10,6 +10,8 @@
 namespace fh {
 
 void QuestPrizeBoard::OnEnable() {
+    // A job chosen on the jobs board keeps its prize until another is chosen.
+    if (keys::CurrentJob.Get() != 0) return;
     QuestManager* quests = QuestManager::Instance();
     if (!quests) {
         Debug::LogError(HierarchyPath() + ": no quest manager; no prize is booked");

@@ -13,17 +13,17 @@ trap 'rm -rf "$dir"' EXIT
 export TMPDIR="$dir/tmp"
 mkdir -p "$TMPDIR"
 
-"$bin" --headless --autoplay --seconds 100 --data-dir "$dir/rec" --record "$dir/run.rec" --trace all \
+"$bin" --headless --autoplay --seconds 180 --data-dir "$dir/rec" --record "$dir/run.rec" --trace all \
   >"$dir/rec.out" 2>"$dir/rec.err"
 status=$?
 check "the recorded run exits 0" "[ $status -eq 0 ]"
-check "it says what it wrote" 'grep -q "^record: 6000 frames written to $dir/run.rec$" "$dir/rec.out"'
+check "it says what it wrote" 'grep -q "^record: 10800 frames written to $dir/run.rec$" "$dir/rec.out"'
 check "the built-in player drove the first quest" 'grep -q "autoplay: quest 0 complete in" "$dir/rec.err"'
 
 "$bin" --headless --replay "$dir/run.rec" --data-dir "$dir/rep" --trace all >"$dir/rep.out" 2>"$dir/rep.err"
 status=$?
 check "the replay exits 0" "[ $status -eq 0 ]"
-check "every frame's pose matched" 'grep -q "^replay: 6000 of 6000 frames played as recorded$" "$dir/rep.out"'
+check "every frame's pose matched" 'grep -q "^replay: 10800 of 10800 frames played as recorded$" "$dir/rep.out"'
 # The data folders' paths are the only words the two runs may differ in.
 check "the same trace, every category" \
   'diff <(sed "s|$dir/rec|DATA|g" "$dir/rec.err") <(sed "s|$dir/rep|DATA|g" "$dir/rep.err")'
@@ -52,9 +52,10 @@ out=$("$bin" --headless --replay "$dir/run.rec" --data-dir "$dir/rec" 2>&1)
 check "a data folder holding another store is refused, and kept" \
   '[ $? -eq 2 ] && echo "$out" | grep -q "is not the one the recording began with" && diff <(store "$dir/rec") <(store "$dir/rep")'
 
-# A frame whose pose is not the recorded one: the replay stops there.
-awk '/^frame /{n++} n==3000 && /^check /{$3="0x1p+0"; n++} {print}' "$dir/run.rec" >"$dir/moved.rec"
+# A frame whose pose is not the recorded one (the first truck on its way, after the
+# intro, the opening tour and the phone call's story): the replay stops there.
+awk '/^frame /{n++} n==8000 && /^check /{$3="0x1p+0"; n++} {print}' "$dir/run.rec" >"$dir/moved.rec"
 out=$("$bin" --headless --replay "$dir/moved.rec" --data-dir "$dir/moved" 2>&1)
 check "a replay that differs stops at that frame with exit 4" \
-  '[ $? -eq 4 ] && echo "$out" | grep -q "^replay: diverged at frame 3000: the active player \"TruckPlayer\" is at"'
+  '[ $? -eq 4 ] && echo "$out" | grep -q "^replay: diverged at frame 8000: the active player \"TruckPlayer\" is at"'
 exit $fail

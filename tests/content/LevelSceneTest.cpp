@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "FlatTestWorld.h"
+#include "OpeningTour.h"
+#include "PanelOpenings.h"
 #include "content/SceneRefusal.h"
 #include "content/data/DataTables.h"
 #include "content/level/LevelScene.h"
@@ -60,13 +62,20 @@ protected:
         LevelSelection::set_currentlevel(level);
         engine().RegisterScene(4, "Level", [this, table](Scene& s) {
             BuildFlatGround();
-            build_ = table ? content::level::BuildLevelScene(s, world_, *table)
-                           : content::level::BuildLevelScene(s, world_);
+            // Every quest from the level-start panel: these tests play from the vehicle on.
+            build_ = content::level::BuildLevelScene(s, world_, table ? *table : BuiltInTable(), "quests.json",
+                                                     panelStory_);
             if (build_.ok()) JoinStandIns(build_.parts);
         });
         engine().LoadSceneNow(4);
         game = GameManager::Instance();
         quests = QuestManager::Instance();
+        WatchTour();
+    }
+
+    // These tests play on from the end of the opening tour.
+    void WatchTour() {
+        for (int frame = 0; !OpeningTourOver() && frame < kOpeningTourFrames; ++frame) Step();
     }
 
     void JoinStandIns(const LevelSceneParts& parts) {
@@ -111,6 +120,7 @@ protected:
     }
 
     LevelWorld world_;
+    std::string panelStory_ = PanelOpeningsStory();
     LevelBuild build_;
     GameManager* game = nullptr;
     QuestManager* quests = nullptr;
@@ -174,7 +184,7 @@ TEST_F(LevelSceneTest, BuildsOnTheFlatWorldWithEveryPartInPlaceAndNoErrorLine) {
     EXPECT_EQ(game->Levelstart.size(), 11u);
 
     // The screens by the names their fields have, and the slots for the map components.
-    for (const char* path : {"Canvas/startpannel", "Canvas/PlayerHUD/RescueMeter/RescueMeterFill",
+    for (const char* path : {"Canvas/Gmeplay/startpannel", "Canvas/PlayerHUD/RescueMeter/RescueMeterFill",
                              "Canvas/PlayerHUD/QuestInstructionBox/QuestInstructionText", "Canvas/pickuppannel",
                              "Canvas/pickuppanneltypershop", "Canvas/completepannel/counted/continuebutton",
                              "Canvas/PlayerHUD/NavigationMap/miniMap", "Canvas/bigMap", "MapScreen/mapPlane",
@@ -418,8 +428,13 @@ TEST_F(LevelSceneTest, MenuPlayLoadsTheFirstUnfinishedLevelThroughTheLoadingScre
         ASSERT_TRUE(UI::Press(path)) << path;
     }
     EXPECT_TRUE(UI::Find("Canvas/Loader")->activeSelf());
+    // The quest launched: its pick-up point placed, or its story begun with the phone call.
     ASSERT_TRUE(StepUntil(
-        [] { return QuestManager::Instance() && QuestManager::Instance()->PickUpPoint->activeSelf(); }, 300));
+        [] {
+            QuestManager* q = QuestManager::Instance();
+            return q && (q->PickUpPoint->activeSelf() || q->PhoneScreen->activeSelf());
+        },
+        300));
     EXPECT_EQ(engine().activeScene()->buildIndex(), 4);
     EXPECT_EQ(QuestManager::Instance()->CurrentQuest, 3);
     EXPECT_NE(route, nullptr) << "the map components were joined";

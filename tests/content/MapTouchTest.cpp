@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HeadlessFixture.h"
+#include "OpeningTour.h"
 #include "common/SceneNames.h"
 #include "content/Scenes.h"
 #include "content/level/LevelScene.h"
@@ -24,8 +25,10 @@ protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         content::RegisterScenes(engine());
-        content::level::ChooseLevel(0);
+        // A quest that opens at the level-start panel: its truck is handed over at once.
+    content::level::ChooseLevel(2);
         engine().LoadSceneNow(scenes::kLevel);
+        for (int frame = 0; !OpeningTourOver() && frame < kOpeningTourFrames; ++frame) Step();
         Step(30);  // the first quest has handed over its truck
         ASSERT_NE(GameUI::Instance(), nullptr);
         big = GameUI::Instance()->mapUI.bigMapView.get();

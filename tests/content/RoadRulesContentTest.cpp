@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "FlatTestWorld.h"
+#include "OpeningTour.h"
+#include "PanelOpenings.h"
 #include "common/Layers.h"
 #include "content/level/LevelScene.h"
 #include "level/LevelFixture.h"
@@ -38,13 +40,16 @@ protected:
         LevelSelection::set_currentlevel(0);
         engine().RegisterScene(4, "Level", [this](Scene& s) {
             BuildFlatGround();
-            build_ = content::level::BuildLevelScene(s, world_);
+            // From the level-start panel: these tests drive the quest's truck.
+            build_ = content::level::BuildLevelScene(s, world_, *content::data::Table("quests.json"), "quests.json",
+                                                     panelStory_);
             if (!build_.ok()) return;
             build_.parts.game->MapTarget = build_.parts.routeLine->AddComponent<FakeRoute>();
             build_.parts.game->MapInterface = build_.parts.mapScreen->AddComponent<FakeMap>();
         });
         engine().LoadSceneNow(4);
         game = GameManager::Instance();
+        for (int frame = 0; !OpeningTourOver() && frame < kOpeningTourFrames; ++frame) Step();
     }
     GameObject* Vehicle() const { return game->ActivePlayer.get(); }
     // The truck put into a zone; the engine reports it in the next physics step.
@@ -67,6 +72,7 @@ protected:
     }
 
     LevelWorld world_;
+    std::string panelStory_ = PanelOpeningsStory();
     content::level::LevelBuild build_;
     GameManager* game = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HeadlessFixture.h"
+#include "OpeningTour.h"
 #include "common/SceneNames.h"
 #include "content/Scenes.h"
 #include "content/level/LevelScene.h"
@@ -126,7 +127,8 @@ protected:
 TEST_P(ScreenLayoutTest, EveryShownControlIsOnTheScreenApartFromItsNeighboursAndEveryTextHasRoom) {
     const SceneCase& c = GetParam();
     content::RegisterScenes(engine());
-    content::level::ChooseLevel(0);
+    // A quest that opens at the level-start panel: its truck is handed over at once.
+    content::level::ChooseLevel(2);
     engine().LoadSceneNow(c.scene);
     Step(c.frames);
     ASSERT_EQ(engine().activeScene()->buildIndex(), c.scene) << "the scene went on before it was looked at";
@@ -165,7 +167,7 @@ std::vector<Panel> LevelPanels() {
               drive(&GameManager::HelicopterPlayer, &GameManager::HelicopterControls)},
         Panel{"walkKit", "Canvas/AllControls", {}, 1,
               drive(&GameManager::FarmOwnerPlayer, &GameManager::FarmOwnerPlayerControls)},
-        Window("startpannel", 0),
+        Window("Gmeplay/startpannel", 0),
         Window("startengine", 0),
         Window("pickuppannel", 0),
         Window("pickuppanneltypershop", 1, {"continuebutton"}),
@@ -187,6 +189,18 @@ std::vector<Panel> LevelPanels() {
         Window("SecretModePromptWindow", 2),
         Window("Loader", 0),
         Window("bigMap", 3),
+        // The opening tour's captions and a quest's start cutscene, shown again for the look.
+        Panel{"tour", "Tutorial/taturioal/TourCanvas", {"Tutorial/taturioal"}, 0},
+        Panel{"startCutscene", "Job00/Qaueststartcutscen/Canvas", {"Job00/Qaueststartcutscen"}, 0},
+    };
+}
+
+// The intro's titles, its skip button (offered from the second run) and its loading screen.
+std::vector<Panel> IntroPanels() {
+    return {
+        Panel{"titles", "CutSceneObjects/TitleCanvas", {}, 0},
+        Panel{"skip", "IntroControls", {"IntroControls/SkipButton"}, 1},
+        Panel{"loader", "IntroControls", {"IntroControls/Loader"}, 0},
     };
 }
 
@@ -224,10 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, ScreenLayoutTest,
     ::testing::Values(SceneCase{"consent", scenes::kConsent, 1, {Panel{"consent", "Canvas/TermsPanel", {}, 3}}},
                       SceneCase{"splash", scenes::kSplash, 1, {Panel{"splash", "Canvas", {}, 0}}},
-                      SceneCase{"intro", scenes::kIntro, 0, {Panel{"intro", "Canvas", {}, 0}}},
+                      SceneCase{"intro", scenes::kIntro, 1, IntroPanels()},
                       SceneCase{"menu", scenes::kMenu, 2, MenuPanels()},
-                      // Long enough for the first quest to hand over its truck and its controls.
-                      SceneCase{"level", scenes::kLevel, 30, LevelPanels()}),
+                      // Long enough for the opening tour and then for the first quest to
+                      // hand over its truck and its controls.
+                      SceneCase{"level", scenes::kLevel, kOpeningTourFrames + 30, LevelPanels()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FlatTestWorld.h"
+#include "OpeningTour.h"
 #include "content/data/DataTables.h"
 #include "content/level/DialoguePaths.h"
 #include "content/level/IntroHandOver.h"
@@ -181,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoryContentTest, PhoneQuestTalksOnItsRigThenHandsTheDriverToThePlayer) {
     Load(0, {}, [this] { Job(0)->QuestOpening = JobStats::kOpensWithPhoneCall; });
     ASSERT_TRUE(build_.ok());
+    for (int frame = 0; !OpeningTourOver() && frame < kOpeningTourFrames; ++frame) Step();  // quest 0's tour
     Step(3);
     ASSERT_TRUE(Shown(quests->PhoneScreen));
     InFrameDo([this] {

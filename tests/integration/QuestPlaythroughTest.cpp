@@ -16,6 +16,7 @@
 #include "common/SceneNames.h"
 #include "content/Scenes.h"
 #include "content/data/DataTables.h"
+#include "content/level/JobsTable.h"
 #include "content/level/LevelScene.h"
 #include "content/level/QuestTable.h"
 #include "level/QuestManager.h"
@@ -39,6 +40,14 @@ protected:
         auto table = content::level::ReadQuestTable(*content::data::Table("quests.json"), "quests.json", errors);
         if (!table || quest >= static_cast<int>(table->quests.size())) return -1;
         return table->quests[static_cast<size_t>(quest)].prize;
+    }
+
+    // The prize of job `entry` of the jobs board's table.
+    static int JobPrizeOf(int entry) {
+        std::vector<std::string> errors;
+        auto table = content::level::ReadBuiltInJobsTable(errors);
+        if (!table || entry < 0 || entry >= static_cast<int>(table->jobs.size())) return -1;
+        return table->jobs[static_cast<size_t>(entry)].prize;
     }
 
     std::vector<std::string> Events() const {
@@ -84,7 +93,10 @@ TEST_P(QuestPlaythroughTest, PlaysTheQuestToItsEnd) {
     EXPECT_EQ(played, quest) << "the level did not start the chosen quest";
     EXPECT_EQ(autoplay.stuckQuests(), 0);
     EXPECT_EQ(keys::lvl.Get(), quest + 1) << "the highest level reached moves past the quest";
-    EXPECT_EQ(keys::Coins.Get(), coinsBefore + prize);
+    // A quest that opens with the phone call pays the job chosen on the board (on a
+    // fresh store the first open job is tier 0's first); the others their own prize.
+    const int job = keys::CurrentJob.Get();
+    EXPECT_EQ(keys::Coins.Get(), coinsBefore + (job == 0 ? prize : JobPrizeOf(job - 1)));
     // The quest's next one starts after the panel: the player counts this one complete then.
     for (int i = 0; i < 300 && autoplay.completedQuests() == 0; ++i) {
         engine().Step();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "level/LevelFixture.h"
+#include "level/QuestPrizeBoard.h"
 #include "menu/JobScreenTimerFix.h"
 #include "menu/JobsDataManager.h"
 #include "navigation/InFrame.h"
@@ -36,10 +37,14 @@ struct BoardSetup {
 // button bound to SelectJob(i) and a done mark per row. Every quest opens by phone.
 class JobsBoardTest : public LevelFixture {
 protected:
-    void LoadBoard(BoardSetup setup = {}, int quests = 1) {
+    void LoadBoard(BoardSetup setup = {}, int questCount = 1) {
         LoadMenu(0);
-        std::vector<QuestSetup> list(static_cast<size_t>(quests), QuestSetup{0, 0, 0});
-        LoadLevel(list, -1, [this, setup] { BuildPhone(setup); });
+        std::vector<QuestSetup> list(static_cast<size_t>(questCount), QuestSetup{0, 0, 0});
+        LoadLevel(list, -1, [this, setup, questCount] {
+            BuildPhone(setup);
+            // The level's own prize of a quest played before any job is chosen.
+            completePanel->AddComponent<QuestPrizeBoard>()->Prizes = std::vector<int>(static_cast<size_t>(questCount), 700);
+        });
         caller = Spawn("Caller")->AddComponent<InFrame>();
     }
 
@@ -191,35 +196,39 @@ TEST_F(JobsBoardTest, ChoosingStoresTheJobAndHandsOverToTheStartCutscene) {
     EXPECT_EQ(sounds->Count("click"), clicks + 2) << "the quest manager's click and the board's";
 }
 
-// Three quests by phone on tier 0: job 3, then a quest with no new choice, then
-// jobs 1 and 2; the next opening offers tier 1.
+// Quests by phone on tier 0: one played before any choice (the level's own prize),
+// job 3, a quest with no new choice, then jobs 1 and 2; the next opening offers tier 1.
 TEST_F(JobsBoardTest, TheChosenPrizeIsPaidAtEachCompletionUntilAnotherIsChosen) {
     keys::Coins.Set(0);
-    LoadBoard({}, 5);
+    LoadBoard({}, 6);
+    RunStartSequence();
+    CompleteQuest();  // the call left unanswered
+    EXPECT_EQ(keys::Coins.Get(), 700);
+
+    Advance(1.1);
     OpenBoard();
     Choose(2);
     CompleteQuest();
-    EXPECT_EQ(keys::Coins.Get(), 120);
+    EXPECT_EQ(keys::Coins.Get(), 820);
     EXPECT_EQ(DoneKeys(), (std::vector<int>{0, 0, 1}));
 
-    // The next call is left unanswered: the quest is played without a new choice.
     Advance(1.1);
-    CompleteQuest();
-    EXPECT_EQ(keys::Coins.Get(), 240) << "the last chosen prize again";
+    CompleteQuest();  // unanswered again
+    EXPECT_EQ(keys::Coins.Get(), 940) << "the last chosen prize, not the quest's own";
 
     Advance(1.1);
     OpenBoard();
     EXPECT_EQ(Marks(), (std::vector<std::string>{"choose", "choose", "done"}));
     Choose(0);
     CompleteQuest();
-    EXPECT_EQ(keys::Coins.Get(), 340);
+    EXPECT_EQ(keys::Coins.Get(), 1040);
 
     Advance(1.1);
     OpenBoard();
     EXPECT_EQ(keys::CurrentJobTier.Get(), 0) << "one job of the tier is still open";
     Choose(1);
     CompleteQuest();
-    EXPECT_EQ(keys::Coins.Get(), 450);
+    EXPECT_EQ(keys::Coins.Get(), 1150);
     EXPECT_EQ(DoneKeys(), (std::vector<int>{1, 1, 1}));
 
     Advance(1.1);

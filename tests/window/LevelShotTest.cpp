@@ -16,6 +16,9 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kAt = 1.0;  // seconds: frame 60, the route from the first truck on
 constexpr int kFrames = 60;
+// A level that opens from the level-start panel at once: level 0 opens with the
+// opening tour, whose cameras show no route.
+constexpr int kLevel = 2;
 constexpr float kMargin = 4;  // pixels beyond the ribbon's outline a route pixel may lie
 
 // The camera whose picture ends up in the window: the last one drawn into it.
@@ -44,8 +47,9 @@ TEST(LevelScreenshot, RouteLinePixelsLieWhereTheRoutesCornersProject) {
     ASSERT_FALSE(test::GameProgram().empty()) << "FARMHAUL_BIN names the game program (CTest sets it)";
     test::TempDir dir;
     const auto shot = dir.path() / "level.png";
-    auto run = test::RunGame({"--scene", "4", "--window", "1280x720", "--screenshot", shot.string(), "--at", "1",
-                              "--seconds", "1", "--data-dir", (dir.path() / "window").string()});
+    auto run = test::RunGame({"--scene", "4", "--level", std::to_string(kLevel), "--window", "1280x720", "--screenshot",
+                              shot.string(), "--at", "1", "--seconds", "1", "--data-dir",
+                              (dir.path() / "window").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     render::Picture picture;
     std::string error;
@@ -53,7 +57,7 @@ TEST(LevelScreenshot, RouteLinePixelsLieWhereTheRoutesCornersProject) {
     ASSERT_EQ(picture.width, kWidth);
     EXPECT_FALSE(render::BlankReason(picture).has_value());
 
-    auto engine = test::HeadlessAt(4, kFrames, dir.path() / "headless");
+    auto engine = test::HeadlessAt(4, kFrames, dir.path() / "headless", kLevel);
     ASSERT_NE(engine, nullptr);
     ASSERT_NEAR(engine->time().unscaledTime, kAt, 1e-6);
     mapPathCreator* route = mapPathCreator::Instance();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,11 @@ inline ProgramRun RunGame(const std::vector<std::string>& args) {
 
 // A headless engine started as the game starts (same scene, fresh data folder),
 // stepped `frames` fixed frames: the state a screenshot of that frame shows.
-inline std::unique_ptr<Engine> HeadlessAt(int scene, int frames, const std::filesystem::path& dataDir) {
+inline std::unique_ptr<Engine> HeadlessAt(int scene, int frames, const std::filesystem::path& dataDir,
+                                          std::optional<int> level = std::nullopt) {
     app::CommandLine cl;
     cl.scene = scene;
+    cl.level = level;
     cl.platform.engine.dataDir = dataDir;
     cl.platform.setupLog = [](Logger& log) { log.SetSink([](const LogRecord&) {}); };
     auto engine = app::StartGame(cl, cl.platform);

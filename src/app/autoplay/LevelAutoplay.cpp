@@ -117,7 +117,7 @@ void LevelAutoplay::Tick(Engine& engine) {
     // Read on the real clock: some pop-ups stop the game's.
     if (PressPopUps(unscaledNow)) return;
     if (quests->startpannel && quests->startpannel->activeInHierarchy()) {
-        SetStage("countdown", now, unscaledNow);
+        SetStage("countdown", now);
         countdownSeen_ = true;
         return;
     }
@@ -136,23 +136,27 @@ void LevelAutoplay::Tick(Engine& engine) {
                         : target == quests->DropOffPoint.get()  ? "drop-off"
                         : target == quests->DeliveryPoint.get() ? "delivery"
                                                                 : target->name();
-    SetStage("to " + where, now, unscaledNow);
+    SetStage("to " + where, now);
     if (GameObject* player = game->ActivePlayer.get()) Drive(*player, *target, engine.time().deltaTime);
 }
 
 bool LevelAutoplay::FollowStory(QuestManager& quests, const StoryStep& step, const TimeState& time) {
     const double now = time.time, unscaledNow = time.unscaledTime;
-    SetStage(step.stage, now, unscaledNow);
-    if (!stuckReported_ && (now - stageAt_ > storyStepLimit || unscaledNow - stageUnscaledAt_ > storyStepLimit))
-        ReportStuck();
+    SetStage(step.stage, now);
+    // On the game's clock only: a story held by a stopped clock (a window nobody
+    // closes) is not a story step running long, and the quest's real clock catches it.
+    if (!stuckReported_ && now - stageAt_ > storyStepLimit) ReportStuck();
     if (step.kind == StoryStep::Kind::Walk) {
         // Walking there is play, and the walker's own watch tells a wall from a wait.
         storyControlSeenAt_ = -1;
         Drive(*step.walker, *step.target, time.deltaTime);
         return true;
     }
-    storyTime_ += time.deltaTime;
-    storyUnscaledTime_ += time.unscaledDeltaTime;
+    // Watching and reading, not play; only while the story runs on.
+    if (time.deltaTime > 0) {
+        storyTime_ += time.deltaTime;
+        storyUnscaledTime_ += time.unscaledDeltaTime;
+    }
     WithHands([](auto& h) { h.Stop(); });
     if (step.kind == StoryStep::Kind::Press && PressAfterReading(step, unscaledNow) && step.job >= 0)
         SayJobChosen(quests, step.job);
@@ -328,11 +332,10 @@ std::vector<Vector3> LevelAutoplay::RouteTo(const GameObject& player, const Game
     return {start, end};
 }
 
-void LevelAutoplay::SetStage(const std::string& stage, double now, double unscaledNow) {
+void LevelAutoplay::SetStage(const std::string& stage, double now) {
     if (stage == stage_) return;
     stage_ = stage;
     stageAt_ = now;
-    stageUnscaledAt_ = unscaledNow;
     Say(fmt::format("quest {} {} at {:.1f} s", quest_, stage, now - questStartedAt_));
 }
 

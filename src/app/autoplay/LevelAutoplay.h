@@ -33,7 +33,7 @@ namespace fh::app {
 // One trace line under "autoplay" per stage; a quest not finished within
 // questLimit seconds of play (the story's watching and reading left out, on the
 // game's clock and on the real one) is reported stuck once, and so is a story
-// step that stays on screen for storyStepLimit. With `leaveEvery` it goes back
+// step that stays on screen for storyStepLimit of the game's time. With `leaveEvery` it goes back
 // to the menu through the pause window after every that many quests completed,
 // once the next one has begun (the level has booked the last one).
 class LevelAutoplay {
@@ -82,7 +82,7 @@ private:
     void Drive(GameObject& player, GameObject& target, float dt);
     void TakeHandsOf(GameObject* player);
     std::vector<Vector3> RouteTo(const GameObject& player, const GameObject& target) const;
-    void SetStage(const std::string& stage, double now, double unscaledNow);
+    void SetStage(const std::string& stage, double now);
     void ReportStuck();
 
     int quest_ = -1;
@@ -107,7 +107,7 @@ private:
     std::array<Ref<GameObject>, 10> buttons_;  // the pop-up and continue buttons, in that scene
     StoryWatch story_;
     double storyTime_ = 0, storyUnscaledTime_ = 0;  // of this quest, spent watching and reading the story
-    double stageAt_ = 0, stageUnscaledAt_ = 0;      // when the stage began
+    double stageAt_ = 0;                             // game time the stage began
     Ref<GameObject> storyControl_;                   // the story's control last seen, and since when
     double storyControlSeenAt_ = -1;
     Ref<GameObject> handsOn_;  // what `hands_` drives

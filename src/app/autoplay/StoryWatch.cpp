@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "content/level/DialoguePaths.h"
+#include "content/level/StoryCutscenes.h"
 #include "content/level/StoryPaths.h"
 #include "level/GameManager.h"
 #include "level/JobStats.h"
@@ -86,6 +88,8 @@ void StoryWatch::LookUp() {
     namespace paths = content::level::paths;
     answer_ = UI::Find(paths::kAnswerButton);
     for (size_t i = 0; i < choose_.size(); ++i) choose_[i] = UI::Find(paths::kChooseButtons[i]);
+    dialogueNext_ = UI::Find(content::level::kDialogueNextPath);
+    tour_ = UI::Find(content::level::detail::kTourRootPath);
 }
 
 StoryStep StoryWatch::Look(GameManager& game, QuestManager& quests) const {
@@ -101,6 +105,7 @@ StoryStep StoryWatch::Controls(QuestManager& quests) const {
         if (Pressable(choose_[i].get())) return Press("jobs board", choose_[i].get(), static_cast<int>(i));
     if (Pressable(quests.CharacterDialogBoxContinueButton.get()))
         return Press("character dialogue", quests.CharacterDialogBoxContinueButton.get());
+    if (Pressable(dialogueNext_.get())) return Press("dialogue", dialogueNext_.get());
     return {};
 }
 
@@ -132,6 +137,7 @@ StoryStep StoryWatch::Walks(GameManager& game, QuestManager& quests) const {
 }
 
 StoryStep StoryWatch::Watching(GameManager& game, QuestManager& quests) const {
+    if (Shown(tour_)) return Watch("opening tour");
     const JobStats* job = QuestRecord(quests);
     if (job && Shown(job->Qaueststartcutscen)) return Watch("start cutscene");
     for (const ShotStep& shot : kShotSteps)

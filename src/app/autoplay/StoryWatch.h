@@ -43,6 +43,8 @@ private:
 
     Ref<GameObject> answer_;
     std::array<Ref<GameObject>, 3> choose_;
+    Ref<GameObject> dialogueNext_;  // the dialogue box's Next
+    Ref<GameObject> tour_;          // the opening tour's root, up while the tour plays
 };
 
 }  // namespace fh::app

@@ -148,9 +148,11 @@ void BuildControls(Assembly& a) {
 
 // ---- panels and pop-ups
 
-// Up for two frames only: no shade, so the screen does not flicker.
+// Up for two frames only: no shade, so the screen does not flicker. It sits under
+// the gameplay root, which the opening tour holds hidden until its end.
 void BuildStartPanel(Assembly& a) {
-    GameObject* panel = ui::AddWindow(a.canvas, "startpannel", {560, 260}, false);
+    GameObject* gameplay = Group(a.canvas, "Gmeplay");
+    GameObject* panel = ui::AddWindow(gameplay, "startpannel", {560, 260}, false);
     auto* start = panel->AddComponent<GameStart>();
     start->isnumber = ui::AddText(panel, "isnumber", "", Centre({0, 50}, {200, 110}), ui::kCount);
     start->tesdiscription = ui::AddText(panel, "tesdiscription", "", Centre({0, -70}, {520, 80}), ui::kBody);

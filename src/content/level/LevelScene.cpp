@@ -10,6 +10,7 @@
 #include "content/data/DataTables.h"
 #include "content/level/LevelParts.h"
 #include "content/level/QuestTable.h"
+#include "content/level/StoryCutscenes.h"
 #include "content/level/StoryDialogue.h"
 #include "content/level/StoryTable.h"
 #include "level/GameManager.h"
@@ -111,6 +112,8 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
     detail::BuildInterface(a);
     detail::BuildQuests(a);
     detail::BuildStory(a, story);
+    detail::BuildStoryCutscenes(a);
+    detail::BuildStoryTutorial(a);
     detail::BuildMapSlots(a);
     detail::BuildSounds(a);
     detail::BuildRoadRules(a);

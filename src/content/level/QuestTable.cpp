@@ -34,7 +34,9 @@ namespace {
 constexpr Vector3 kResumeFromPickUp{0, 0, -8};
 constexpr Vector3 kAnimalFromPickUp{4, 0, 3};
 constexpr Vector3 kUnloadFromDropOff{0, 0, 7};
-constexpr Vector3 kVehicleEntryFromDriver{0, 0, 3};
+// The vehicle entry volume 12 m to the driver's right, where the farm's trucks
+// park: clear of the 8 m volume, so the driver handed the quest walks into it.
+constexpr Vector3 kVehicleEntryFromDriver{12, 0, 0};
 
 // Collects the faults of one table, each on one line that names where it is.
 class Faults {
