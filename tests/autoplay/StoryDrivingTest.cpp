@@ -195,13 +195,19 @@ TEST_F(StoryDrivingTest, AnswersChoosesTheFirstOpenJobWatchesAndWalksTheDriverTo
     EXPECT_LT(SaidAt("stuck"), 0);
 }
 
-// A step is pressed only after it has been read: the call waits a second.
-TEST_F(StoryDrivingTest, TheCallIsReadASecondBeforeItIsAnswered) {
+// A control is pressed once it has been read: the call a second after it rings,
+// a line of dialogue two seconds after its continue button comes up.
+TEST_F(StoryDrivingTest, TheCallIsReadASecondAndADialogueLineTwoBeforeThePress) {
     LoadPhoneQuest(2);
     ASSERT_TRUE(PlayUntil([this] { return quests->PhoneScreen->activeInHierarchy(); }, 10));
-    const double rang = engine().time().unscaledTime;
+    double since = engine().time().unscaledTime;
     ASSERT_TRUE(PlayUntil([this] { return !quests->CallScreen->activeSelf(); }, 5));
-    EXPECT_NEAR(engine().time().unscaledTime - rang, 1.0, 0.05);
+    EXPECT_NEAR(engine().time().unscaledTime - since, 1.0, 0.05);
+
+    ASSERT_TRUE(PlayUntil([this] { return quests->CharacterDialogBoxContinueButton->activeInHierarchy(); }, 30));
+    since = engine().time().unscaledTime;
+    ASSERT_TRUE(PlayUntil([this] { return quests->CurrentDialog == 1; }, 5));
+    EXPECT_NEAR(engine().time().unscaledTime - since, 2.0, 0.05);
 }
 
 // A shot that never ends (its next step lost) is stuck once its step has been up

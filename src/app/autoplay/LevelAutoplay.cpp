@@ -124,7 +124,10 @@ void LevelAutoplay::Tick(Engine& engine) {
     // The last quest's target stays up a moment after it ends: wait for this one's start.
     if (!countdownSeen_ && now - questStartedAt_ < kStartWait) return;
     const StoryStep step = story_.Look(*game, *quests);
-    if (step.story() && FollowStory(*quests, step, engine.time())) return;
+    if (step.story()) {
+        FollowStory(*quests, step, engine.time());
+        return;
+    }
     storyControlSeenAt_ = -1;
     if (ChooseReward()) return;
     GameObject* target = game->MapTarget ? game->MapTarget->endTransform() : nullptr;
@@ -140,7 +143,7 @@ void LevelAutoplay::Tick(Engine& engine) {
     if (GameObject* player = game->ActivePlayer.get()) Drive(*player, *target, engine.time().deltaTime);
 }
 
-bool LevelAutoplay::FollowStory(QuestManager& quests, const StoryStep& step, const TimeState& time) {
+void LevelAutoplay::FollowStory(QuestManager& quests, const StoryStep& step, const TimeState& time) {
     const double now = time.time, unscaledNow = time.unscaledTime;
     SetStage(step.stage, now);
     // On the game's clock only: a story held by a stopped clock (a window nobody
@@ -150,7 +153,7 @@ bool LevelAutoplay::FollowStory(QuestManager& quests, const StoryStep& step, con
         // Walking there is play, and the walker's own watch tells a wall from a wait.
         storyControlSeenAt_ = -1;
         Drive(*step.walker, *step.target, time.deltaTime);
-        return true;
+        return;
     }
     // Watching and reading, not play; only while the story runs on.
     if (time.deltaTime > 0) {
@@ -160,17 +163,14 @@ bool LevelAutoplay::FollowStory(QuestManager& quests, const StoryStep& step, con
     WithHands([](auto& h) { h.Stop(); });
     if (step.kind == StoryStep::Kind::Press && PressAfterReading(step, unscaledNow) && step.job >= 0)
         SayJobChosen(quests, step.job);
-    return true;
 }
 
-// True when it pressed the step's control this frame.
 bool LevelAutoplay::PressAfterReading(const StoryStep& step, double unscaledNow) {
     if (step.control != storyControl_.get() || storyControlSeenAt_ < 0) {
         storyControl_ = step.control;
         storyControlSeenAt_ = unscaledNow;
     }
-    const bool line = step.stage == "character dialogue" || step.stage == "dialogue";
-    if (unscaledNow - storyControlSeenAt_ < (line ? kLineReadingTime : kReadingTime)) return false;
+    if (unscaledNow - storyControlSeenAt_ < (step.line ? kLineReadingTime : kReadingTime)) return false;
     storyControlSeenAt_ = -1;
     const std::string path = step.control->HierarchyPath();
     Say(fmt::format("quest {} pressed {}", quest_, path));

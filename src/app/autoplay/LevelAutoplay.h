@@ -33,9 +33,10 @@ namespace fh::app {
 // One trace line under "autoplay" per stage; a quest not finished within
 // questLimit seconds of play (the story's watching and reading left out, on the
 // game's clock and on the real one) is reported stuck once, and so is a story
-// step that stays on screen for storyStepLimit of the game's time. With `leaveEvery` it goes back
-// to the menu through the pause window after every that many quests completed,
-// once the next one has begun (the level has booked the last one).
+// step that stays on screen for storyStepLimit of the game's time. With
+// `leaveEvery` it goes back to the menu through the pause window after every
+// that many quests completed, once the next one has begun (the level has booked
+// the last one).
 class LevelAutoplay {
 public:
     static constexpr double kQuestLimit = 600.0;
@@ -74,8 +75,9 @@ private:
     bool PressPopUps(double unscaledNow);
     // Once in a while, the coins for a video; true when it asked this frame.
     bool ChooseReward();
-    // True when the story had the frame: it pressed, walked or watched.
-    bool FollowStory(QuestManager& quests, const StoryStep& step, const TimeState& time);
+    // The story has the frame: it presses, walks or watches.
+    void FollowStory(QuestManager& quests, const StoryStep& step, const TimeState& time);
+    // True when it pressed the step's control, once it has been read.
     bool PressAfterReading(const StoryStep& step, double unscaledNow);
     void SayJobChosen(QuestManager& quests, int row) const;
     void PressCompletion(std::string_view path);

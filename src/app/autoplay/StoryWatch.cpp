@@ -75,6 +75,12 @@ StoryStep Press(std::string stage, GameObject* control, int job = -1) {
     return step;
 }
 
+StoryStep PressOnLine(std::string stage, GameObject* control) {
+    StoryStep step = Press(std::move(stage), control);
+    step.line = true;
+    return step;
+}
+
 StoryStep Watch(std::string stage) {
     StoryStep step;
     step.kind = StoryStep::Kind::Watch;
@@ -104,8 +110,8 @@ StoryStep StoryWatch::Controls(QuestManager& quests) const {
     for (size_t i = 0; i < choose_.size(); ++i)
         if (Pressable(choose_[i].get())) return Press("jobs board", choose_[i].get(), static_cast<int>(i));
     if (Pressable(quests.CharacterDialogBoxContinueButton.get()))
-        return Press("character dialogue", quests.CharacterDialogBoxContinueButton.get());
-    if (Pressable(dialogueNext_.get())) return Press("dialogue", dialogueNext_.get());
+        return PressOnLine("character dialogue", quests.CharacterDialogBoxContinueButton.get());
+    if (Pressable(dialogueNext_.get())) return PressOnLine("dialogue", dialogueNext_.get());
     return {};
 }
 

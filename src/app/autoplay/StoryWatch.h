@@ -25,6 +25,7 @@ struct StoryStep {
     GameObject* walker = nullptr;   // Walk: who walks
     GameObject* target = nullptr;   // Walk: where to
     int job = -1;                   // Press on the jobs board: the row chosen
+    bool line = false;              // Press: it moves a dialogue on, so a line is read first
 
     bool story() const { return kind != Kind::None; }
 };
