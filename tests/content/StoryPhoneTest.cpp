@@ -75,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "jobs.json: jobs[17] \"Racehorse to the stadium\": prize: expected a whole number, found a string"},
         BadTable{"empty name", [](Json& j) { j["jobs"][2]["name"] = ""; },
                  "jobs.json: jobs[2] \"\": name: a job needs a name the board can show"},
+        BadTable{"name a character too long", [](Json& j) { j["jobs"][1]["name"] = "Calves all the way to vets"; },
+                 "jobs.json: jobs[1] \"Calves all the way to vets\": name: 26 characters; a row of the board "
+                 "shows 25 on one line"},
+        BadTable{"name just fits", [](Json& j) { j["jobs"][1]["name"] = std::string(25, 'x'); j["jobs"].erase(0); },
+                 "jobs.json: jobs: 17 jobs; the board's 6 tiers of 3 need 18"},
         BadTable{"no list", [](Json& j) { j.erase("jobs"); }, "jobs.json: jobs: missing"}),
     [](const auto& info) {
         std::string name = info.param.what;

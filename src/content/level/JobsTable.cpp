@@ -41,6 +41,9 @@ JobOffer ReadJob(const TableField& entry) {
     TableField name = entry["name"];
     job.name = name.String();
     if (job.name.empty()) name.Fail("a job needs a name the board can show");
+    if (job.name.size() > kMaxJobName)
+        name.Fail(std::to_string(job.name.size()) + " characters; a row of the board shows " +
+                  std::to_string(kMaxJobName) + " on one line");
     job.prize = entry["prize"].Int(1, kMaxJobPrize);
     return job;
 }
