@@ -47,8 +47,18 @@ bool JobsDataManager::TierLayoutUsable() const {
 }
 
 void JobsDataManager::OnEnable() {
+    CheckStoredJob();
     CalculateJobTier();
     PopulateJobs();
+}
+
+// The quest manager marks "JobCompleted" + the stored job done at completion: a
+// job the board never offered marks a key nobody reads, and no row of the board.
+void JobsDataManager::CheckStoredJob() const {
+    const int job = keys::CurrentJob.Get();
+    if (job >= 0 && job <= kShownJobs) return;
+    Debug::LogError(HierarchyPath() + ": stored CurrentJob " + std::to_string(job) +
+                    " is no job of the board (1 to 3, or 0 before the first choice); choosing a job replaces it");
 }
 
 bool JobsDataManager::JobDone(int job) const { return keys::NumberedIntKey(PreferenceString, job).Get() == 1; }

@@ -38,7 +38,7 @@ public:
     // Creation (the first time the board is shown): a list too short for the
     // tiers or rows is named once, whichever tier the store is on.
     void Awake() override;
-    // Each time the board is shown: the tier, then what it offers.
+    // Each time the board is shown: the stored job checked, the tier, then what it offers.
     void OnEnable() override;
 
     void CalculateJobTier();
@@ -52,6 +52,7 @@ public:
     long long EntryIndex(int tier, int i) const { return static_cast<long long>(tier) * StepValue + i; }
 
 private:
+    void CheckStoredJob() const;
     bool JobDone(int job) const;
     void ShowRow(int row, int tier);
     bool TierLayoutUsable() const;

@@ -256,6 +256,16 @@ TEST_F(JobsBoardTest, ShortListsAreNamedAndTheirMissingJobsCannotBeChosen) {
     EXPECT_EQ(keys::CurrentJob.Get(), 0);
 }
 
+TEST_F(JobsBoardTest, AStoredJobTheBoardNeverOfferedIsNamedAndReplacedByTheNextChoice) {
+    keys::CurrentJob.Set(4);
+    LoadBoard();
+    OpenBoard();
+    EXPECT_TRUE(Logged("JobScreen: stored CurrentJob 4 is no job of the board"));
+    EXPECT_EQ(Marks(), (std::vector<std::string>{"choose", "choose", "choose"}));
+    Choose(0);
+    EXPECT_EQ(keys::CurrentJob.Get(), 1);
+}
+
 TEST_F(JobsBoardTest, ABoardWithTooFewRowsFillsTheRowsItHas) {
     LoadBoard({.rows = 2});
     OpenBoard();
