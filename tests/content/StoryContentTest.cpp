@@ -200,9 +200,11 @@ TEST_F(StoryContentTest, PhoneQuestTalksOnItsRigThenHandsTheDriverToThePlayer) {
     EXPECT_EQ(quests->CharacterDialogText->text(), job->DialogStrings[0]);
     EXPECT_EQ(characters->PrimaryAnimator->currentState(), "Talk");
     EXPECT_FALSE(Shown(game->TruckDriverPlayer)) << "the rig's figure stands in for the driver while they talk";
+    EXPECT_FALSE(Shown(quests->CutsceneSubtitleBox)) << "the last subtitle goes with the last shot";
 
     EXPECT_FALSE(UI::Press(content::level::kCharacterDialogContinuePath)) << "up 2 s after the line";
     Advance(2.05);
+    EXPECT_EQ(characters->PrimaryAnimator->currentState(), "Idle") << "the gesture is over";
     ASSERT_TRUE(UI::Press(content::level::kCharacterDialogContinuePath));
     Step();
     EXPECT_EQ(VirtualCamera::Live(), characters->SecondaryCamera->GetComponent<VirtualCamera>());
@@ -258,15 +260,15 @@ TEST_F(StoryContentTest, WalkQuestTalksInTheDialogueBoxAndItsExchangeHandsOver) 
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(Shown(box->Daillogscreen));
     EXPECT_TRUE(Shown(UI::Find("Canvas/Daillogscreen/DialogueBox")));
-    EXPECT_EQ(box->nameText->text(), "Farmer Ada");
-    EXPECT_EQ(box->dialogueText->text(), "There you are! Rain is coming over the hills.");
+    EXPECT_EQ(box->nameText->text(), "Ada and Sam");
+    EXPECT_EQ(box->dialogueText->text(), "Ada: There you are! Rain is coming over the hills.");
     EXPECT_TRUE(Shown(quests->TruckDriverDialogSystem));
     EXPECT_TRUE(box->isvoiceovers[0]->isPlaying());
     EXPECT_GT(box->isvoiceovers[0]->clip()->sampleCount(), 0) << "a voice made of samples, not silence";
 
     ASSERT_TRUE(UI::Press(content::level::kDialogueNextPath)) << "the box's Next moves on a sentence";
     Step();
-    EXPECT_EQ(box->dialogueText->text().substr(0, 1), "I");
+    EXPECT_EQ(box->dialogueText->text().substr(0, 1), "S");
     EXPECT_FALSE(Shown(quests->PickUpPoint));
     Advance(18.3);
     EXPECT_TRUE(Shown(quests->PickUpPoint));

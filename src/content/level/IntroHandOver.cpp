@@ -74,7 +74,9 @@ void IntroHandOver::Update() {
     }
 }
 
+// The last subtitle has been read; the talk that follows has its own box.
 void IntroHandOver::ShotsEnded(JobStats& job) {
+    if (QuestManager* quests = QuestManager::Instance()) Place::Show(quests->CutsceneSubtitleBox, false);
     switch (job.QuestOpening) {
         case JobStats::kOpensWithPhoneCall: OpenCharacterDialogue(job); break;
         case JobStats::kOpensAtStartCutsceneVolume: StartConversation(job); break;
