@@ -41,7 +41,8 @@ protected:
             if (!build_.ok()) return;
             route = build_.parts.routeLine->AddComponent<FakeRoute>();
             build_.parts.game->MapTarget = route;
-            build_.parts.game->MapInterface = build_.parts.mapScreen->AddComponent<FakeMap>();
+            map = build_.parts.mapScreen->AddComponent<FakeMap>();
+            build_.parts.game->MapInterface = map;
         });
         engine().LoadSceneNow(4);
         game = GameManager::Instance();
@@ -78,6 +79,7 @@ protected:
     GameManager* game = nullptr;
     QuestManager* quests = nullptr;
     FakeRoute* route = nullptr;
+    FakeMap* map = nullptr;
     InFrame* driver = nullptr;
 };
 
@@ -225,6 +227,8 @@ TEST_F(StoryContentTest, PhoneQuestTalksOnItsRigThenHandsTheDriverToThePlayer) {
     EXPECT_TRUE(Shown(entry));
     EXPECT_TRUE(Near(entry->transform()->position(), job->VehicleEntryPointPosition->transform()->position()));
     EXPECT_EQ(route->endTransform(), entry);
+    EXPECT_EQ(map->player.get(), game->TruckDriverPlayer.get());
+    EXPECT_EQ(map->camera, game->TruckDriverCamera->GetComponentInChildren<Camera>(true));
     EXPECT_EQ(HandOver()->stage(), content::level::IntroHandOver::Stage::WalkingToVehicle);
 
     game->TruckDriverPlayer->transform()->set_position(entry->transform()->position());
