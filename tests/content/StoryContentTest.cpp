@@ -42,7 +42,8 @@ protected:
             if (!build_.ok()) return;
             route = build_.parts.routeLine->AddComponent<FakeRoute>();
             build_.parts.game->MapTarget = route;
-            build_.parts.game->MapInterface = build_.parts.mapScreen->AddComponent<FakeMap>();
+            map = build_.parts.mapScreen->AddComponent<FakeMap>();
+            build_.parts.game->MapInterface = map;
         });
         engine().LoadSceneNow(4);
         game = GameManager::Instance();
@@ -79,6 +80,7 @@ protected:
     GameManager* game = nullptr;
     QuestManager* quests = nullptr;
     FakeRoute* route = nullptr;
+    FakeMap* map = nullptr;
     InFrame* driver = nullptr;
 };
 
@@ -202,9 +204,11 @@ TEST_F(StoryContentTest, PhoneQuestTalksOnItsRigThenHandsTheDriverToThePlayer) {
     EXPECT_EQ(quests->CharacterDialogText->text(), job->DialogStrings[0]);
     EXPECT_EQ(characters->PrimaryAnimator->currentState(), "Talk");
     EXPECT_FALSE(Shown(game->TruckDriverPlayer)) << "the rig's figure stands in for the driver while they talk";
+    EXPECT_FALSE(Shown(quests->CutsceneSubtitleBox)) << "the last subtitle goes with the last shot";
 
     EXPECT_FALSE(UI::Press(content::level::kCharacterDialogContinuePath)) << "up 2 s after the line";
     Advance(2.05);
+    EXPECT_EQ(characters->PrimaryAnimator->currentState(), "Idle") << "the gesture is over";
     ASSERT_TRUE(UI::Press(content::level::kCharacterDialogContinuePath));
     Step();
     EXPECT_EQ(VirtualCamera::Live(), characters->SecondaryCamera->GetComponent<VirtualCamera>());
@@ -225,6 +229,8 @@ TEST_F(StoryContentTest, PhoneQuestTalksOnItsRigThenHandsTheDriverToThePlayer) {
     EXPECT_TRUE(Shown(entry));
     EXPECT_TRUE(Near(entry->transform()->position(), job->VehicleEntryPointPosition->transform()->position()));
     EXPECT_EQ(route->endTransform(), entry);
+    EXPECT_EQ(map->player.get(), game->TruckDriverPlayer.get());
+    EXPECT_EQ(map->camera, game->TruckDriverCamera->GetComponentInChildren<Camera>(true));
     EXPECT_EQ(HandOver()->stage(), content::level::IntroHandOver::Stage::WalkingToVehicle);
 
     game->TruckDriverPlayer->transform()->set_position(entry->transform()->position());
@@ -260,15 +266,15 @@ TEST_F(StoryContentTest, WalkQuestTalksInTheDialogueBoxAndItsExchangeHandsOver) 
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(Shown(box->Daillogscreen));
     EXPECT_TRUE(Shown(UI::Find("Canvas/Daillogscreen/DialogueBox")));
-    EXPECT_EQ(box->nameText->text(), "Farmer Ada");
-    EXPECT_EQ(box->dialogueText->text(), "There you are! Rain is coming over the hills.");
+    EXPECT_EQ(box->nameText->text(), "Ada and Sam");
+    EXPECT_EQ(box->dialogueText->text(), "Ada: There you are! Rain is coming over the hills.");
     EXPECT_TRUE(Shown(quests->TruckDriverDialogSystem));
     EXPECT_TRUE(box->isvoiceovers[0]->isPlaying());
     EXPECT_GT(box->isvoiceovers[0]->clip()->sampleCount(), 0) << "a voice made of samples, not silence";
 
     ASSERT_TRUE(UI::Press(content::level::kDialogueNextPath)) << "the box's Next moves on a sentence";
     Step();
-    EXPECT_EQ(box->dialogueText->text().substr(0, 1), "I");
+    EXPECT_EQ(box->dialogueText->text().substr(0, 1), "S");
     EXPECT_FALSE(Shown(quests->PickUpPoint));
     Advance(18.3);
     EXPECT_TRUE(Shown(quests->PickUpPoint));

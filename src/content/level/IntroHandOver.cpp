@@ -6,10 +6,12 @@
 #include "level/DesignerArrays.h"
 #include "level/GameManager.h"
 #include "level/JobStats.h"
+#include "level/MapScreen.h"
 #include "level/QuestManager.h"
 #include "level/RouteTarget.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/graphics/Camera.h"
 #include "story/CharacterDialogSystem.h"
 #include "story/DialogueManager.h"
 #include "story/DialogueTrigger.h"
@@ -74,7 +76,9 @@ void IntroHandOver::Update() {
     }
 }
 
+// The last subtitle has been read; the talk that follows has its own box.
 void IntroHandOver::ShotsEnded(JobStats& job) {
+    if (QuestManager* quests = QuestManager::Instance()) Place::Show(quests->CutsceneSubtitleBox, false);
     switch (job.QuestOpening) {
         case JobStats::kOpensWithPhoneCall: OpenCharacterDialogue(job); break;
         case JobStats::kOpensAtStartCutsceneVolume: StartConversation(job); break;
@@ -131,6 +135,12 @@ void IntroHandOver::PutDriverOnFoot() {
         Place::Show(game->*shown, true);
     Place::Show(game->AllControls, true);
     game->ActivePlayer = game->*driver->player;
+    // The map follows whoever the player is now.
+    if (IMapScreen* map = game->MapInterface.get()) {
+        GameObject* camera = (game->*driver->camera).get();
+        map->set_player(game->ActivePlayer.get());
+        map->set_camera(camera ? camera->GetComponentInChildren<Camera>(true) : nullptr);
+    }
     Place::Show(quests->VehicleEntryPoint, true);
     RouteTarget::SetEnd(game->MapTarget, quests->VehicleEntryPoint.get());
     game->MapNavigationActive = true;

@@ -248,10 +248,11 @@ void BuildStoryScreens(Assembly& a) {
     QuestManager& q = *a.quests;
     const ui::Box low = At({0.5f, 0}, {0, 40}, {640, 150});
     q.CharacterDialogBox = ui::AddImage(a.canvas, "CharacterDialogBox", low, ui::kPanel, false)->gameObject();
-    q.CharacterDialogText = ui::AddText(q.CharacterDialogBox.get(), "CharacterDialogText", "", Fill(16),
-                                        {26, ui::kText, TextAnchor::MiddleLeft});
+    // The line above the continue button, clear of it.
+    q.CharacterDialogText = ui::AddText(q.CharacterDialogBox.get(), "CharacterDialogText", "",
+                                        At({0, 1}, {16, -10}, {608, 80}), {26, ui::kText, TextAnchor::MiddleLeft});
     Button* next = ui::AddButton(q.CharacterDialogBox.get(), "CharacterDialogBoxContinueButton", "Continue",
-                                 At({1, 0}, {-12, 12}, {170, 50}), ui::Look::Primary, 24);
+                                 At({1, 0}, {-12, 10}, {170, 44}), ui::Look::Primary, 24);
     q.CharacterDialogBoxContinueButton = Bind(a, next, &q, "ContinueCharacterDialogs")->gameObject();
     q.CharacterDialogBoxContinueButton->SetActive(false);
     q.CutsceneSubtitleBox = ui::AddImage(a.canvas, "CutsceneSubtitleBox", At({0.5f, 0}, {0, 40}, {640, 90}),

@@ -15,6 +15,7 @@
 #include "content/level/DialoguePaths.h"
 #include "content/level/IntroHandOver.h"
 #include "content/level/OpenWithAnimator.h"
+#include "content/level/TalkGesture.h"
 #include "content/level/VehicleEntryHandOver.h"
 #include "content/sound/SoundBank.h"
 #include "content/sound/Synth.h"
@@ -74,7 +75,7 @@ void BuildShots(Assembly& a, JobStats& job, const QuestEntry& entry, const Story
     MarkerPlace start = a.Place(entry.markers.characterStart);
     const Vector3 up{0, 1.5f, 0};
     job.CutscenePoints = {
-        ShotCamera(a, record, "CutscenePoint0", Along(farm, {-24, 16, -28}), farm.position + up),
+        ShotCamera(a, record, "CutscenePoint0", Along(farm, {20, 20, -38}), farm.position + up),
         ShotCamera(a, record, "CutscenePoint1", Along(pickUp, {12, 8, -16}), pickUp.position + up),
         ShotCamera(a, record, "CutscenePoint2", Along(start, {3, 2.5f, -6}), start.position + Vector3{0, 1.2f, 0}),
     };
@@ -91,20 +92,30 @@ void BuildShots(Assembly& a, JobStats& job, const QuestEntry& entry, const Story
 constexpr Color kSkin{0.93f, 0.76f, 0.62f, 1};
 constexpr Color kTrousers{0.25f, 0.27f, 0.35f, 1};
 
-// A standing figure facing `yaw` with an animator whose "Talk" trigger starts its gesture.
+// A standing figure facing `yaw`, whose animator's "Talk" trigger starts its gesture.
 Animator* Figure(Assembly& a, GameObject* rig, std::string name, Vector3 at, float yaw, Color shirt, Color hat) {
     GameObject* go = a.Obj(std::move(name), rig);
     go->transform()->set_localPosition(at);
     go->transform()->set_localEulerAngles({0, yaw, 0});
     Shape(a, go, "Legs", {0.45f, 0.9f, 0.3f}, {0, 0.45f, 0}, kTrousers);
     Shape(a, go, "Body", {0.62f, 0.7f, 0.36f}, {0, 1.25f, 0}, shirt);
-    Shape(a, go, "Head", {0.34f, 0.34f, 0.34f}, {0, 1.8f, 0}, kSkin);
-    Shape(a, go, "Hat", {0.52f, 0.08f, 0.52f}, {0, 2.0f, 0}, hat);
+    // The head and the arm turn about the neck and the shoulder.
+    GameObject* head = a.Obj("Head", go);
+    head->transform()->set_localPosition({0, 1.6f, 0});
+    Shape(a, head, "Face", {0.34f, 0.34f, 0.34f}, {0, 0.2f, 0}, kSkin);
+    Shape(a, head, "Hat", {0.52f, 0.08f, 0.52f}, {0, 0.4f, 0}, hat);
+    GameObject* arm = a.Obj("Arm", go);
+    arm->transform()->set_localPosition({0.39f, 1.55f, 0});
+    Shape(a, arm, "Sleeve", {0.16f, 0.62f, 0.16f}, {0, -0.3f, 0}, shirt);
     auto* animator = go->AddComponent<Animator>();
     animator->AddState("Idle");
     animator->AddState("Talk");
     animator->AddTriggerTransition("", "Talk", "Talk");
     animator->Play("Idle");
+    auto* gesture = go->AddComponent<TalkGesture>();
+    gesture->animator = animator;
+    gesture->arm = arm;
+    gesture->head = head;
     return animator;
 }
 
@@ -117,14 +128,14 @@ GameObject* RigCamera(Assembly& a, GameObject* rig, std::string name, Vector3 at
 }
 
 // The farm owner on the left, the driver on the right, face to face; each
-// camera looks at one of them over the other's shoulder.
+// camera stands off the other's shoulder, the one it looks at near the middle.
 void DressRig(Assembly& a, GameObject* rig, Color driverShirt) {
     auto* system = rig->AddComponent<CharacterDialogSystem>();
-    const Vector3 owner{-1.1f, 0, 0}, driver{1.1f, 0, 0}, eyes{0, 1.7f, 0};
+    const Vector3 owner{-1.1f, 0, 0}, driver{1.1f, 0, 0};
     system->PrimaryAnimator = Figure(a, rig, "FarmOwner", owner, 90, {0.2f, 0.4f, 0.8f, 1}, {0.8f, 0.7f, 0.3f, 1});
     system->SecondaryAnimator = Figure(a, rig, "Driver", driver, -90, driverShirt, {0.2f, 0.2f, 0.2f, 1});
-    system->PrimaryCamera = RigCamera(a, rig, "PrimaryCamera", {2.2f, 1.8f, -1.9f}, owner + eyes, true);
-    system->SecondaryCamera = RigCamera(a, rig, "SecondaryCamera", {-2.2f, 1.8f, -1.9f}, driver + eyes, false);
+    system->PrimaryCamera = RigCamera(a, rig, "PrimaryCamera", {1.0f, 1.75f, -3.6f}, {-0.6f, 1.45f, 0}, true);
+    system->SecondaryCamera = RigCamera(a, rig, "SecondaryCamera", {-1.0f, 1.75f, -3.6f}, {0.6f, 1.45f, 0}, false);
 }
 
 void BuildRigs(Assembly& a) {
