@@ -4,6 +4,8 @@
 // A truck leaves the farm on the road the camera follows.
 #include "content/intro/IntroScene.h"
 
+#include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>

@@ -62,7 +62,7 @@ int OpeningQuest(const Assembly& a) {
     return level % count;
 }
 
-GameObject* TourCameras(Assembly& a, GameObject* tour, Startingtaturial& tutorial) {
+void TourCameras(Assembly& a, GameObject* tour, Startingtaturial& tutorial) {
     GameObject* rigObject = a.Obj("TourCamera", tour);
     AddWorldCamera(*rigObject, kCutsceneCameraDepth);
     rigObject->AddComponent<CameraRig>()->set_defaultBlendTime(kBlendTime);
@@ -75,7 +75,6 @@ GameObject* TourCameras(Assembly& a, GameObject* tour, Startingtaturial& tutoria
         tutorial.CAM.push_back(cam);
         tutorial.CutsceneSubtitle.push_back(shot.caption);
     }
-    return rigObject;
 }
 
 // The caption box low on the screen, on a canvas of the tour's own so it goes with it.
