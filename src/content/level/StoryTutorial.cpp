@@ -44,6 +44,9 @@ constexpr Shot kShots[] = {
     {"spawn_owner", {10, 5, 12}, {}, "When the phone rings, answer it: new jobs come by call"},
 };
 
+// The tour switches on cameras 1 to 5 after the one on screen as it starts.
+static_assert(std::size(kShots) == Startingtaturial::kLastShot + 1, "a camera and a caption for every shot of the tour");
+
 // The place's position; a place the world does not have is a warning and the
 // farm owner's start, so the tour still plays.
 Vector3 PlaceOf(Assembly& a, const char* name) {
