@@ -27,9 +27,14 @@ endfunction()
 # initializers leave defaulted fields out on purpose, GoogleTest's assertions are
 # if-else macros (inside an unbraced if they read as a dangling else), and at -O1
 # the standard containers' inlined copies raise maybe-uninitialized false alarms.
+# GoogleTest's headers are the bulk of every test file's compile time: the test
+# programs share one precompiled copy, built with the test support library.
 function(farmhaul_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1 -Wno-maybe-uninitialized>
                          -Wno-missing-field-initializers -Wno-dangling-else)
+  if(TARGET farmhaul_testsupport AND NOT target STREQUAL "farmhaul_testsupport")
+    target_precompile_headers(${target} REUSE_FROM farmhaul_testsupport)
+  endif()
 endfunction()
 
 # One GoogleTest program per test folder.

@@ -67,7 +67,7 @@ TEST_F(ControlBindingsTest, AFileThatIsNotTheControlsIsMovedAsideAndTheDefaultsA
         "[\"Throttle\", \"I\"]",
         "{\"actions\": [\"Throttle\"]}",
         "{\"actions\": {\"Throttle\": {\"keys\": [[[[[\"I\"]]]]]}}}",
-        std::string(70 * 1024, ' ') + "{}",
+        std::string(70 * 1024, ' ').append("{}"),
     };
     for (const std::string& text : cases) {
         for (auto& p : Aside()) std::filesystem::remove(p);
