@@ -93,15 +93,14 @@ void Captions(Assembly& a, GameObject* tour, Startingtaturial& tutorial) {
                                                 ui::Fill(12), ui::kBody);
 }
 
-// The root the level-start panel was built under, or null.
+}  // namespace
+
 GameObject* GameplayRoot(const Assembly& a) {
     GameObject* panel = a.quests->startpannel.get();
     Transform* parent = panel ? panel->transform()->parent() : nullptr;
     GameObject* root = parent ? parent->gameObject() : nullptr;
     return root && root->name() == "Gmeplay" ? root : nullptr;
 }
-
-}  // namespace
 
 void BuildStoryTutorial(Assembly& a) {
     GameObject* gameplay = GameplayRoot(a);
