@@ -4,6 +4,8 @@
 // A truck leaves the farm on the road the camera follows.
 #include "content/intro/IntroScene.h"
 
+#include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,8 +100,10 @@ void CameraFlight(Scene& scene, GameObject* parent, PlayableDirector* timeline, 
     track->AddKey({6, at("farm_yard", {45, 16, -45}), at("farm_pens")});
     track->AddKey({11, at("farm_gate", {25, 9, -22}), at("farm_gate", {60, 0, 0})});
     track->AddKey({17, at("road_junction", {-40, 14, -26}), at("road_junction", {60, 0, 0})});
-    track->AddKey({22, at("city_square", {-150, 70, -170}), at("city_square")});
-    track->AddKey({24, at("city_square", {-120, 95, -140}), at("city_square", {0, 10, 0})});
+    // Up over the roofs before the city: its tallest buildings stand over 40 m.
+    track->AddKey({19.5, at("road_junction", {40, 85, -60}), at("city_square")});
+    track->AddKey({22, at("city_square", {-150, 90, -170}), at("city_square")});
+    track->AddKey({24, at("city_square", {-120, 110, -140}), at("city_square", {0, 10, 0})});
 }
 
 // A small truck driving out of the farm and along the road toward the city.

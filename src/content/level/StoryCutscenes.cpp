@@ -16,7 +16,9 @@
 #include "platform/animation/VirtualCamera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
+#include "story/CUTscenDestroy.h"
 #include "story/PlayableCharacterTrigger.h"
+#include "story/Startingcutscen.h"
 #include "story/VehicleEntryPoint.h"
 
 namespace fh::content::level::detail {
@@ -78,6 +80,9 @@ void StartCutscene(Assembly& a, GameObject* record, JobStats& job, const QuestEn
     timeline->BindSignal("volumeOff", [shown = Ref<GameObject>(volume)] {
         if (GameObject* go = shown.get()) go->SetActive(false);
     });
+    // What the scene records about it: its length, and the game's screen it gives back to.
+    cutscene->AddComponent<CUTscenDestroy>()->CutscendestroyTime = PlayableCharacterTrigger::kCutsceneTime;
+    cutscene->AddComponent<Startingcutscen>()->maingame = GameplayRoot(a);
     job.Qaueststartcutscen = cutscene;
 }
 

@@ -20,6 +20,9 @@ inline constexpr int kStoryCameraPriority = 100;
 // BuildQuests.
 void BuildStoryCutscenes(Assembly& a);
 
+// The root the level-start panel is built under (BuildInterface), or null.
+GameObject* GameplayRoot(const Assembly& a);
+
 // The opening tour: six cameras over the farm and the city with captions, played
 // when the level opens on quest 0 before the level-start panel (under the
 // gameplay root) comes up; on any other quest the gameplay root is up at once.

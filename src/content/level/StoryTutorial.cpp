@@ -44,6 +44,9 @@ constexpr Shot kShots[] = {
     {"spawn_owner", {10, 5, 12}, {}, "When the phone rings, answer it: new jobs come by call"},
 };
 
+// The tour switches on cameras 1 to 5 after the one on screen as it starts.
+static_assert(std::size(kShots) == Startingtaturial::kLastShot + 1, "a camera and a caption for every shot of the tour");
+
 // The place's position; a place the world does not have is a warning and the
 // farm owner's start, so the tour still plays.
 Vector3 PlaceOf(Assembly& a, const char* name) {
@@ -62,7 +65,7 @@ int OpeningQuest(const Assembly& a) {
     return level % count;
 }
 
-GameObject* TourCameras(Assembly& a, GameObject* tour, Startingtaturial& tutorial) {
+void TourCameras(Assembly& a, GameObject* tour, Startingtaturial& tutorial) {
     GameObject* rigObject = a.Obj("TourCamera", tour);
     AddWorldCamera(*rigObject, kCutsceneCameraDepth);
     rigObject->AddComponent<CameraRig>()->set_defaultBlendTime(kBlendTime);
@@ -75,7 +78,6 @@ GameObject* TourCameras(Assembly& a, GameObject* tour, Startingtaturial& tutoria
         tutorial.CAM.push_back(cam);
         tutorial.CutsceneSubtitle.push_back(shot.caption);
     }
-    return rigObject;
 }
 
 // The caption box low on the screen, on a canvas of the tour's own so it goes with it.
@@ -91,15 +93,14 @@ void Captions(Assembly& a, GameObject* tour, Startingtaturial& tutorial) {
                                                 ui::Fill(12), ui::kBody);
 }
 
-// The root the level-start panel was built under, or null.
+}  // namespace
+
 GameObject* GameplayRoot(const Assembly& a) {
     GameObject* panel = a.quests->startpannel.get();
     Transform* parent = panel ? panel->transform()->parent() : nullptr;
     GameObject* root = parent ? parent->gameObject() : nullptr;
     return root && root->name() == "Gmeplay" ? root : nullptr;
 }
-
-}  // namespace
 
 void BuildStoryTutorial(Assembly& a) {
     GameObject* gameplay = GameplayRoot(a);
