@@ -30,7 +30,6 @@ constexpr ShotStep kShotSteps[] = {{"Oncutscen", "start cutscene"},
                                    {"MoveToThirdCamera", "camera shot 2"},
                                    {"SnapToPlayableCharacter", "camera shot 3"}};
 
-
 bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
 bool Shown(const Ref<GameObject>& go) { return Shown(go.get()); }
 
