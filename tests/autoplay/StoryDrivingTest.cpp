@@ -24,7 +24,8 @@ struct HandOver : Behaviour {
     void Update() override {
         QuestManager* q = QuestManager::Instance();
         JobStats* job = q->Quest();
-        const bool shotsOver = q->CutSceneCamera->activeSelf() && !q->IsInvoking() && !job->CutscenePoints[2]->activeSelf();
+        const bool shotsOver =
+            q->CutSceneCamera->activeSelf() && !q->IsInvoking() && !job->CutscenePoints[2]->activeSelf();
         if (opened || !shotsOver) return;
         opened = true;
         q->ActivateCharacterDialogSequence();

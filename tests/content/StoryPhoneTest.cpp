@@ -140,8 +140,8 @@ TEST_F(StoryPhoneTest, TheCallRingsUntilAnsweredAndTheBoardOffersTheTablesFirstT
 
     std::vector<std::string> errors;
     const JobsTable table = *content::level::ReadBuiltInJobsTable(errors);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Row(i), table.jobs[static_cast<size_t>(i)].name + " " + std::to_string(table.jobs[static_cast<size_t>(i)].prize));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Row(static_cast<int>(i)), table.jobs[i].name + " " + std::to_string(table.jobs[i].prize));
 
     Do([] { EXPECT_TRUE(UI::Press(paths::kChooseButtons[2])); });
     EXPECT_EQ(keys::CurrentJob.Get(), 3);

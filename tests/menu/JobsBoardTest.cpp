@@ -43,7 +43,8 @@ protected:
         LoadLevel(list, -1, [this, setup, questCount] {
             BuildPhone(setup);
             // The level's own prize of a quest played before any job is chosen.
-            completePanel->AddComponent<QuestPrizeBoard>()->Prizes = std::vector<int>(static_cast<size_t>(questCount), 700);
+            auto* prizes = completePanel->AddComponent<QuestPrizeBoard>();
+            prizes->Prizes = std::vector<int>(static_cast<size_t>(questCount), 700);
         });
         caller = Spawn("Caller")->AddComponent<InFrame>();
     }
@@ -127,7 +128,8 @@ protected:
     }
     static std::vector<std::string> Entries(int first) {
         std::vector<std::string> rows;
-        for (int i = first; i < first + 3; ++i) rows.push_back("Job" + std::to_string(i) + " " + std::to_string(100 + 10 * i));
+        for (int i = first; i < first + 3; ++i)
+            rows.push_back("Job" + std::to_string(i) + " " + std::to_string(100 + 10 * i));
         return rows;
     }
 
@@ -170,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"all done mid-way", true, 1, {1, 1, 1}, 2, {0, 0, 0}, {"choose", "choose", "choose"}, nullptr},
         OpeningCase{"all done on the tier before the last", true, 4, {1, 1, 1}, 5, {0, 0, 0},
                     {"choose", "choose", "choose"}, nullptr},
-        OpeningCase{"all done on the last tier", true, 5, {1, 1, 1}, 0, {0, 0, 0}, {"choose", "choose", "choose"}, nullptr},
+        OpeningCase{"all done on the last tier", true, 5, {1, 1, 1}, 0, {0, 0, 0}, {"choose", "choose", "choose"},
+                    nullptr},
         OpeningCase{"tier past the list", true, 6, {0, 1, 0}, 0, {0, 1, 0}, {"choose", "done", "choose"},
                     "stored CurrentJobTier 6 is no tier of 0 to 5"},
         OpeningCase{"negative tier", true, -1, {0, 0, 0}, 0, {0, 0, 0}, {"choose", "choose", "choose"},

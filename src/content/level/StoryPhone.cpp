@@ -5,6 +5,7 @@
 // The phone is held up in the middle of the screen (BuildStoryScreens); here its
 // screens get their contents: the call fills the phone, and once answered the
 // caller's words sit at its top with the board under them.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ AudioClipPtr RingTone() {
     constexpr double kLength = 2.0, kNote = 0.05, kEdge = 0.004;
     constexpr double kBursts[] = {0.0, 0.5};
     constexpr double kBurstLength = 0.4;
-    const double notes[] = {1318.5, 1046.5};  // E6, C6
+    const double notes[] = {sound::synth::NoteHz(88), sound::synth::NoteHz(84)};  // E6, C6
     std::vector<float> s(static_cast<size_t>(kLength * kRate), 0.0f);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
@@ -59,8 +60,8 @@ AudioClipPtr RingTone() {
             const int note = static_cast<int>(into / kNote);
             const double local = into - note * kNote;
             const double envelope = std::min({1.0, local / kEdge, (kNote - local) / kEdge});
-            const double hz = notes[note % 2];
-            const double wave = std::sin(sound::synth::kTwoPi * hz * t) + 0.3 * std::sin(2 * sound::synth::kTwoPi * hz * t);
+            const double phase = sound::synth::kTwoPi * notes[note % 2] * t;
+            const double wave = std::sin(phase) + 0.3 * std::sin(2 * phase);
             s[i] = static_cast<float>(0.35 * envelope * wave);
         }
     }
