@@ -221,6 +221,7 @@ TEST_F(StoryContentTest, PhoneQuestTalksOnItsRigThenHandsTheDriverToThePlayer) {
 
     for (auto* hidden : {&quests->CharacterDialogBox, &quests->TruckDriverDialogSystem, &quests->CutSceneCamera})
         EXPECT_FALSE(Shown(*hidden)) << (*hidden)->name();
+    EXPECT_FALSE(quests->CharacterDialogBoxContinueButton->activeSelf()) << "the next dialogue brings it up again";
     EXPECT_EQ(game->ActivePlayer.get(), game->TruckDriverPlayer.get());
     EXPECT_TRUE(Shown(game->TruckDriverPlayer));
     EXPECT_TRUE(Shown(game->TruckDriverPlayerControls));

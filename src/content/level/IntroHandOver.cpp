@@ -128,8 +128,10 @@ void IntroHandOver::PutDriverOnFoot() {
     JobStats* job = CurrentQuest();
     const OnFoot* driver = job ? DriverOf(job->QuestCharacter) : nullptr;
     if (!quests || !game || !driver) return;
-    for (const Ref<GameObject>* hidden : {&quests->CharacterDialogBox, &quests->CurrentCharacterDialogSystem,
-                                          &quests->CutSceneCamera, &quests->CutSceneCameraDailog})
+    // The continue button too: the next quest's dialogue brings it up 2 s into its first line.
+    for (const Ref<GameObject>* hidden :
+         {&quests->CharacterDialogBox, &quests->CharacterDialogBoxContinueButton, &quests->CurrentCharacterDialogSystem,
+          &quests->CutSceneCamera, &quests->CutSceneCameraDailog})
         Place::Show(*hidden, false);
     for (Ref<GameObject> GameManager::*shown : {driver->player, driver->camera, driver->controls})
         Place::Show(game->*shown, true);
