@@ -172,6 +172,12 @@ void Joint::Extract() {
     constraint_.reset();
 }
 
+void Joint::WakeBodies() {
+    if (!constraint_) return;
+    ownBody_->body_->activate();
+    if (otherBody_) otherBody_->body_->activate();
+}
+
 void Joint::Forget() {
     Extract();
     if (!made_) return;

@@ -70,6 +70,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class Rigidbody;
 
     // World side. Makes the joint when it can: true when done with it (made, or
     // refused with an error), false while a body is not in the world yet.
@@ -81,6 +82,7 @@ private:
     void Extract();
     // Ends the joint: out of Bullet and off both bodies.
     void Forget();
+    void WakeBodies();
 
     const char* kind_;
     Ref<Rigidbody> connected_;

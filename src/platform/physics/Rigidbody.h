@@ -164,6 +164,7 @@ private:
     bool PreStep(float dt);
     bool ApplyQueuedMove() { return (movePositionQueued_ || moveRotationQueued_) && MoveToQueued(); }
     bool MoveToQueued();
+    void WakeJointed();
     void Relayer();
     void PushPlacement(uint64_t version);
     void PostStep();

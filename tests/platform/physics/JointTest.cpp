@@ -180,12 +180,26 @@ TEST_F(JointTest, AKinematicBodyStaysWhereItIsPutAndCarriesWhatHangsFromIt) {
     Rigidbody* held = Body(hook, 1.0f, true);
     HingeJoint* hinge = Pendulum("Lamp", Vector3(0, 5, 0), 2.0f, 0.0f);
     hinge->set_connectedBody(held);
-    Script([&](int step) { held->MovePosition(Vector3(0.02f * static_cast<float>(step), 5, 0)); });
+    // Still long enough for the lamp to fall asleep, then moved along x: by
+    // MovePosition, then by its transform.
+    Script([&](int step) {
+        const float x = 0.02f * static_cast<float>(step - 200);
+        if (step <= 200) return;
+        if (step <= 300)
+            held->MovePosition(Vector3(x, 5, 0));
+        else
+            held->transform()->set_position(Vector3(x, 5, 0));
+    });
+    Steps(200);
+    ASSERT_TRUE(hinge->GetComponent<Rigidbody>()->IsSleeping()) << "the lamp hangs still";
     Steps(100);
     EXPECT_NEAR(held->transform()->position().x, 2.0f, 1e-5f);
     EXPECT_FLOAT_EQ(held->transform()->position().y, 5.0f) << "the lamp's weight does not pull the hook down";
     EXPECT_NEAR(Vector3::Distance(hinge->transform()->position(), held->transform()->position()), 2.0f, 0.01f);
-    EXPECT_GT(hinge->transform()->position().x, 1.0f) << "the lamp came along";
+    EXPECT_GT(hinge->transform()->position().x, 1.0f) << "the lamp woke and came along";
+    Steps(100);
+    EXPECT_NEAR(Vector3::Distance(hinge->transform()->position(), held->transform()->position()), 2.0f, 0.01f);
+    EXPECT_GT(hinge->transform()->position().x, 3.0f);
 }
 
 TEST_F(JointTest, DisablingEndsTheJointAndEnablingMakesItAfreshFromThePoseOfThen) {
