@@ -2,15 +2,11 @@
 // Replaces the global allocation functions of a test program with ones that
 // count, so a test can show that per-frame work allocates nothing. Include it in
 // exactly one source file of the program (a second one fails to link).
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-namespace fh::test {
-inline std::atomic<long long> allocationCount{0};
-inline long long Allocations() { return allocationCount.load(std::memory_order_relaxed); }
-}  // namespace fh::test
+#include "platform/AllocationCount.h"
 
 // GCC pairs these frees with operator new and warns; here they are the pair.
 #pragma GCC diagnostic push

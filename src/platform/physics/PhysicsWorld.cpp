@@ -12,6 +12,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 
@@ -74,6 +75,7 @@ btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return bt_->world; }
 
 void PhysicsWorld::Shutdown() {
     // Whatever is still registered lets go of this world (the scenes are gone by now).
+    while (!joints_.empty()) RemoveJoint(*joints_.back());
     while (!vehicles_.empty()) RemoveVehicle(*vehicles_.back());
     while (!bodies_.empty()) {
         Rigidbody& b = *bodies_.back();
@@ -273,6 +275,8 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     b.MarkDirty();
     b.ApplyMassAndFlags();
     QueueBody(b);
+    // Joints waiting for this body try again at the next flush.
+    if (!queuedJoints_.empty()) jointsDue_ = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
@@ -280,6 +284,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     for (VehicleController* v : vehicles_)
         if (v->vehicleBody_ == &b) v->ReleaseVehicle();
     ExtractBody(b);
+    // Its joints end; an enabled one is made again if the body comes back.
+    while (!b.joints_.empty()) {
+        Joint& j = *b.joints_.back();
+        j.Forget();
+        QueueJoint(j);
+    }
     std::vector<Collider*> colliders = b.solids_;
     colliders.insert(colliders.end(), b.triggers_.begin(), b.triggers_.end());
     b.solids_.clear();
@@ -365,9 +375,13 @@ void PhysicsWorld::InsertBody(Rigidbody& b) {
     b.layerInWorld_ = layer;
     b.PlaceTriggers();
     for (Collider* c : b.triggers_) InsertOwnObject(*c);
+    // A joint goes back in with its body, at the body's centre of mass of now.
+    for (Joint* j : b.joints_) j->Insert();
 }
 
 void PhysicsWorld::ExtractBody(Rigidbody& b) {
+    // Bullet would go on solving a constraint whose body left its world.
+    for (Joint* j : b.joints_) j->Extract();
     for (Collider* c : b.triggers_) ExtractOwnObject(*c);
     if (!b.inBullet_) return;
     bt_->world.removeRigidBody(b.body_.get());
@@ -385,6 +399,44 @@ void PhysicsWorld::RemoveVehicle(VehicleController& v) {
     v.ReleaseVehicle();
     vehicles_.erase(std::remove(vehicles_.begin(), vehicles_.end(), &v), vehicles_.end());
     v.world_ = nullptr;
+}
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    if (j.world_) return;
+    j.world_ = this;
+    joints_.push_back(&j);
+    QueueJoint(j);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    if (j.world_ != this) return;
+    j.Forget();
+    std::erase(joints_, &j);
+    if (j.queued_) std::erase(queuedJoints_, &j);
+    j.queued_ = false;
+    j.world_ = nullptr;
+}
+
+void PhysicsWorld::QueueJoint(Joint& j) {
+    if (j.world_ != this) return;
+    jointsDue_ = true;
+    if (j.queued_) return;
+    j.queued_ = true;
+    queuedJoints_.push_back(&j);
+}
+
+void PhysicsWorld::MakeJoints() {
+    jointsDue_ = false;
+    // No game code runs in here, so the list holds still; the ones still waiting
+    // for a body stay for the next body that arrives.
+    size_t kept = 0;
+    for (Joint* j : queuedJoints_) {
+        if (j->TryMake())
+            j->queued_ = false;
+        else
+            queuedJoints_[kept++] = j;
+    }
+    queuedJoints_.resize(kept);
 }
 
 void PhysicsWorld::RefilterAll() {
@@ -409,6 +461,8 @@ void PhysicsWorld::Flush() {
         if (b->world_ == this && b->dirty_) b->Rebuild();
     }
     dirtyBodies_.clear();
+    // After the rebuilds: a joint needs its bodies in Bullet and their centres of mass.
+    if (jointsDue_) MakeJoints();
 }
 
 // ---- stepping ---------------------------------------------------------------------

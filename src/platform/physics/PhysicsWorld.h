@@ -19,6 +19,7 @@ namespace fh {
 class Collider;
 class Component;
 class GameObject;
+class Joint;
 class Rigidbody;
 class VehicleController;
 
@@ -81,6 +82,9 @@ public:
     void StaticMoved(Collider& c);      // a static collider's transform or layer changed
     void AddVehicle(VehicleController& v);
     void RemoveVehicle(VehicleController& v);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    void QueueJoint(Joint& j);          // made (or refused) at the next flush
     // Applies pending rebuilds; every step and query starts with it.
     void Flush();
     btDiscreteDynamicsWorld& bullet();
@@ -110,6 +114,7 @@ private:
     void VisitQueuedBodies(float dt);
     void SyncStatic(StaticEntry& e);
     void SyncMovedStatics();
+    void MakeJoints();
     void AddDynamic(Rigidbody& b);
     void RemoveDynamic(Rigidbody& b);
     void CollectContacts();
@@ -135,6 +140,9 @@ private:
     std::vector<StaticEntry> statics_;
     std::vector<Collider*> movedStatics_;
     std::vector<VehicleController*> vehicles_;
+    std::vector<Joint*> joints_;         // enabled joints, made or not
+    std::vector<Joint*> queuedJoints_;   // to make: new, changed, or waiting for a body
+    bool jointsDue_ = false;             // a joint or a body arrived since the last try
     ContactTracker tracker_;
     std::vector<ContactTracker::Event> events_;
     Collision collision_;  // what collision callbacks receive, reused

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace fh {
@@ -614,15 +615,25 @@ bool Rigidbody::MoveToQueued() {
 
 bool Rigidbody::PreStep(float dt) {
     if (dt != dampingDt_) ApplyDamping(dt);
-    if (TakeSync()) SyncFromTransform();
+    const bool synced = TakeSync();
+    if (synced) SyncFromTransform();
     moved_ = ApplyQueuedMove();
     if (!triggers_.empty()) PlaceTriggers();
-    if (kinematic_) return moved_;
+    if (kinematic_) {
+        // Bullet keeps kinematic bodies out of its islands: what hangs from one
+        // would sleep on in the air while it moves.
+        if ((synced || moved_) && !joints_.empty()) WakeJointed();
+        return moved_;
+    }
     preVelocity_ = bt::FromBt(body_->getLinearVelocity());
     preAngularVelocity_ = bt::FromBt(body_->getAngularVelocity());
     preCom_ = bt::FromBt(body_->getCenterOfMassPosition());
     wasActive_ = body_->isActive();
     return true;
+}
+
+void Rigidbody::WakeJointed() {
+    for (Joint* j : joints_) j->WakeBodies();
 }
 
 void Rigidbody::PostStep() {

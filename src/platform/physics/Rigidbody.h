@@ -16,6 +16,7 @@ class btRigidBody;
 namespace fh {
 
 class Collider;
+class Joint;
 class PhysicsWorld;
 
 enum class ForceMode {
@@ -119,6 +120,7 @@ private:
     friend class PhysicsWorld;
     friend class Collider;
     friend class VehicleController;
+    friend class Joint;
 
     bool inWorld() const { return world_ != nullptr; }
     bool CheckFinite(Vector3 v, const char* what) const;
@@ -162,6 +164,7 @@ private:
     bool PreStep(float dt);
     bool ApplyQueuedMove() { return (movePositionQueued_ || moveRotationQueued_) && MoveToQueued(); }
     bool MoveToQueued();
+    void WakeJointed();
     void Relayer();
     void PushPlacement(uint64_t version);
     void PostStep();
@@ -191,6 +194,7 @@ private:
     bool moveRotationQueued_ = false;
     bool moved_ = false;                      // MovePosition applied this step
     std::vector<Collider*> triggers_;         // attached triggers (own Bullet objects)
+    std::vector<Joint*> joints_;              // joints made with this body, either side
 
     std::unique_ptr<btEmptyShape> emptyShape_;
     std::unique_ptr<btCompoundShape> compound_;

@@ -2,6 +2,8 @@
 #include "platform/CountingNew.h"
 
 #include "PhysicsFixture.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/HingeJoint.h"
 
 namespace fh::test {
 namespace {
@@ -67,6 +69,29 @@ TEST_F(PhysicsTest, AStepPushingMovedKinematicBodiesAndStaticsAllocatesNothing) 
         world().FixedStep(dt);
     }
     EXPECT_EQ(Allocations() - before, 0);
+}
+
+TEST_F(PhysicsTest, AStepWithJointedBodiesAllocatesNothing) {
+    Ground();
+    // A swinging chain of three under a hinge to the world.
+    Rigidbody* above = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        Rigidbody* bone = Crate("Bone" + std::to_string(i), Vector3(static_cast<float>(i) + 1, 5, 0));
+        Joint* joint = i == 0 ? static_cast<Joint*>(bone->gameObject()->AddComponent<HingeJoint>())
+                              : bone->gameObject()->AddComponent<CharacterJoint>();
+        joint->set_anchor(Vector3(-0.5f, 0, 0));
+        joint->set_axis(i == 0 ? Vector3::forward() : Vector3::right());
+        joint->set_connectedBody(above);
+        above = bone;
+    }
+    Steps(30);
+    const float dt = 0.02f;
+    for (int i = 0; i < 5; ++i) world().FixedStep(dt);
+
+    const long long before = Allocations();
+    for (int i = 0; i < 20; ++i) world().FixedStep(dt);
+    EXPECT_EQ(Allocations() - before, 0);
+    EXPECT_LT(above->transform()->position().y, 4.5f) << "the chain swings";
 }
 
 }  // namespace
