@@ -17,6 +17,7 @@ struct TrafficCase {
     const char* name;
     std::vector<Vector3> cars;  // ground positions, each car facing along the road
     bool bothSides;             // the first side it tries is blocked too
+    float wall = 0;             // x of a wall's face along the road's right, 0 for none
 };
 
 std::vector<TrafficCase> TrafficCases() {
@@ -24,6 +25,8 @@ std::vector<TrafficCase> TrafficCases() {
         {"DeadAhead", {Vector3(0, 0, 35)}, false},
         {"InTheLane", {Vector3(1.5f, 0, 35)}, false},
         {"OncomingBeside", {Vector3(1.5f, 0, 35), Vector3(-2.5f, 0, 39)}, true},
+        // Dead ahead either side would do, but the right one runs into the wall.
+        {"DeadAheadByAWall", {Vector3(0, 0, 35)}, false, 3.5f},
     };
 }
 
@@ -65,6 +68,9 @@ TEST_P(TrafficTest, StopsShortOfStandingTrafficAndGoesRoundIt) {
     std::vector<Recorder*> cars;
     for (size_t i = 0; i < c.traffic.cars.size(); ++i)
         cars.push_back(Car("Car" + std::to_string(i), c.traffic.cars[i]));
+    Recorder* wall = nullptr;
+    if (c.traffic.wall > 0)
+        wall = Record(Wall("Wall", Vector3(c.traffic.wall + 0.5f, 1.5f, 50), Vector3(1, 3, 100)));
     VehicleController* truck = Truck(c.truck, Vector3::zero());
     Steps(75);
     AutoDriver driver(*truck);
@@ -84,6 +90,10 @@ TEST_P(TrafficTest, StopsShortOfStandingTrafficAndGoesRoundIt) {
     EXPECT_TRUE(held) << "slowed for the traffic";
     for (Recorder* car : cars) EXPECT_EQ(car->Count("CollisionEnter"), 0) << "hit " << car->gameObject()->name();
     EXPECT_TRUE(Logged("going round it on the"));
+    if (wall) {
+        EXPECT_EQ(wall->Count("CollisionEnter"), 0) << "ran into the wall";
+        EXPECT_TRUE(Logged("going round it on the left")) << "passed on the open side";
+    }
     if (c.traffic.bothSides) EXPECT_TRUE(Logged("(pass 2)")) << "tried the other side";
     EXPECT_LT(farthestOff, 7.0f) << "kept near the road";
     EXPECT_FALSE(driver.Stuck());
