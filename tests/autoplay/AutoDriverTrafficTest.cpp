@@ -128,5 +128,35 @@ TEST_F(TrafficFixture, FollowsTrafficThatDrivesOn) {
     EXPECT_LT(truck->transform()->position().z, car->transform()->position().z - 4);
 }
 
+// Cars standing beside the road, clear of the truck's way: it neither stops nor goes
+// round them, but keeps to the speed it keeps among traffic while they are near, and
+// only there (a car may turn out in front of it).
+TEST_F(TrafficFixture, SlowsAmongTrafficBesideTheRoadWithoutStopping) {
+    const Vector3 besideAt(5.0f, 0, 150);
+    Recorder* beside = Car("Beside", besideAt);
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.cruiseSpeed = 90;
+    driver.Follow({Vector3(0, 0, 0), Vector3(0, 0, 300)});
+    float fastestNear = 0, fastestAway = 0;
+    bool held = false;
+    Hook([&](float dt) {
+        driver.Tick(dt);
+        held = held || driver.HeldByTraffic();
+        const Vector3 at = truck->transform()->position();
+        const float kmh = truck->CurrentSpeed();
+        // Just inside the watched round and well outside it.
+        if (Vector3::Distance(at, besideAt) < driver.trafficNear - 3) fastestNear = std::max(fastestNear, kmh);
+        if (Vector3::Distance(at, besideAt) > driver.trafficNear + 40) fastestAway = std::max(fastestAway, kmh);
+    });
+    ASSERT_GT(RunUntil([&] { return driver.Arrived(); }, 60), 0);
+    EXPECT_LE(fastestNear, driver.trafficCruise + 2) << "near the car";
+    EXPECT_GT(fastestAway, driver.trafficCruise + 10) << "away from it";
+    EXPECT_FALSE(held) << "nothing stood in its way";
+    EXPECT_FALSE(Logged("going round it"));
+    EXPECT_EQ(beside->Count("CollisionEnter"), 0);
+}
+
 }  // namespace
 }  // namespace fh::test

@@ -287,10 +287,7 @@ void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c,
     const Vector3 aim = track_.PointAt(aimArc) + DetourOffset(aimArc);
     const float steer = Steer(pose, c, aim);
     float target = TargetSpeed(pose, c, ahead, steer);
-    // Among traffic it keeps to a speed it can stop from for a car that turns out of a
-    // side road: the watch ahead only sees a car once it is in the way.
-    if (TrafficAround(pose, std::max(Finite(trafficNear, 35.0f), 0.0f)))
-        target = std::min(target, std::max(Finite(trafficCruise, 50.0f), 1.0f) / kKmh);
+    target = std::min(target, AmongTrafficSpeed(pose, std::max(Finite(brakeShare, 0.5f), 0.05f) * c.braking));
     const float braking = std::max(Finite(brakeShare, 0.5f), 0.05f) * c.braking;
     if (pushUntil_ >= 0 && track_.Remaining() < pushUntil_) pushUntil_ = -1;
     const bool watch = pushUntil_ < 0;
@@ -357,6 +354,26 @@ bool AutoDriver::TrafficAround(const Pose& pose, float radius) const {
     filter.triggers = QueryTriggerInteraction::Ignore;
     filter.ignoreBody = body_.get();
     return !world->queries().OverlapSphere(pose.position, radius, filter).empty();
+}
+
+// Among traffic it keeps to a speed it can stop from for a car that turns out of a side
+// road (the watch ahead only sees a car once it is in the way), and it is down to that
+// speed by the time the nearest car is trafficNear away.
+float AutoDriver::AmongTrafficSpeed(const Pose& pose, float braking) const {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) return 1e9f;
+    const float cruise = std::max(Finite(trafficCruise, 50.0f), 1.0f) / kKmh;
+    const float near = std::max(Finite(trafficNear, 35.0f), 0.0f);
+    const float reach = near + std::max(0.0f, pose.speed * pose.speed - cruise * cruise) / (2.0f * braking);
+    QueryFilter filter;
+    filter.layerMask = layers::Mask(layers::kTraffic);
+    filter.triggers = QueryTriggerInteraction::Ignore;
+    filter.ignoreBody = body_.get();
+    float nearest = 1e9f;
+    for (const Collider* car : world->queries().OverlapSphere(pose.position, reach, filter))
+        nearest = std::min(nearest, GroundDistance(car->bounds().center, pose.position));
+    if (nearest > reach) return 1e9f;
+    return std::sqrt(cruise * cruise + 2.0f * braking * std::max(0.0f, nearest - near));
 }
 
 bool AutoDriver::Passing() const { return offset_ > 0 && track_.Remaining() > detourUntil_; }

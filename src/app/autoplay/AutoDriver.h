@@ -139,6 +139,7 @@ private:
     void GoRound(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t);
     bool Passing() const;
     bool TrafficAround(const Pose& pose, float radius) const;
+    float AmongTrafficSpeed(const Pose& pose, float braking) const;
     float OffsetPast(float side, float clear) const;
     // Whether a wall or building stands in the way of a pass `offset` to `side` of `along`.
     bool WalledIn(const Pose& pose, const Chassis& c, Vector3 along, float side, float offset, float length) const;
