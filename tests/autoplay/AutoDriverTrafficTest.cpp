@@ -158,5 +158,36 @@ TEST_F(TrafficFixture, SlowsAmongTrafficBesideTheRoadWithoutStopping) {
     EXPECT_EQ(beside->Count("CollisionEnter"), 0);
 }
 
+// A row of standing cars across the whole road: no pass gets by, so the truck shoves
+// on through them and keeps pressing on the car at its front (it would be wrecked and
+// cleared in the game) instead of backing off from it; once the row is gone it drives on.
+TEST_F(TrafficFixture, ShovesThroughARowOfTrafficAndKeepsPressing) {
+    std::vector<GameObject*> row;
+    for (float x : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f})
+        row.push_back(Car("Row" + std::to_string(static_cast<int>(x)), Vector3(x, 0, 35))->gameObject());
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.Follow({Vector3(0, 0, 0), Vector3(0, 0, 100)});
+    double shovingSince = -1;
+    bool backedOffWhileShoving = false, cleared = false;
+    Hook([&](float dt) {
+        driver.Tick(dt);
+        const double now = engine().time().time;
+        if (shovingSince < 0 && Logged("pushing on through it")) {
+            shovingSince = now;
+            engine().log().ClearCaptured();
+        }
+        if (shovingSince < 0 || cleared || now - shovingSince < 8) return;
+        backedOffWhileShoving = Logged("backing up");
+        for (GameObject* car : row) car->SetActive(false);
+        cleared = true;
+    });
+    ASSERT_GT(RunUntil([&] { return driver.Arrived(); }, 150), 0) << driver.DistanceToEnd() << " m to go";
+    EXPECT_GT(shovingSince, 0) << "shoved through the row";
+    EXPECT_FALSE(backedOffWhileShoving);
+    EXPECT_FALSE(driver.Stuck());
+}
+
 }  // namespace
 }  // namespace fh::test

@@ -287,8 +287,8 @@ void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c,
     const Vector3 aim = track_.PointAt(aimArc) + DetourOffset(aimArc);
     const float steer = Steer(pose, c, aim);
     float target = TargetSpeed(pose, c, ahead, steer);
-    target = std::min(target, AmongTrafficSpeed(pose, std::max(Finite(brakeShare, 0.5f), 0.05f) * c.braking));
     const float braking = std::max(Finite(brakeShare, 0.5f), 0.05f) * c.braking;
+    target = std::min(target, AmongTrafficSpeed(pose, braking));
     if (pushUntil_ >= 0 && track_.Remaining() < pushUntil_) pushUntil_ = -1;
     const bool watch = pushUntil_ < 0;
     const float range = std::min(pose.speed * pose.speed / (2.0f * braking) + std::max(Finite(trafficGap, 4.0f), 0.0f) +
