@@ -693,6 +693,14 @@ void SceneFrame(benchmark::State& state, World& w) {
     engine.LoadSceneNow(scenes::kLevel);
     AdapterLevel a(engine);
     Check(WaitForTruck(engine, a), "the first quest never handed over its truck");
+    // The spawners make a copy a frame each: the raw side copies the cars once they all drive.
+    size_t cars = 0;
+    for (int still = 0, i = 0; still < 10 && i < 600; ++i) {
+        engine.Step();
+        const size_t now = FindObjectsOfType<CharacterNavigationController>().size();
+        still = now == cars ? still + 1 : 0;
+        cars = now;
+    }
     a.driver = std::make_unique<app::AutoDriver>(*a.truck);
     a.driver->cruiseSpeed = 0.8f * a.truck->topSpeed;  // as the built-in player drives it
     QuestManager* quests = QuestManager::Instance();
