@@ -72,6 +72,8 @@ constexpr float kBackClear = 1.0f;
 constexpr float kOncoming = 0.5f;
 // Traffic this close to the front counts as pressed on while it shoves through.
 constexpr float kPressReach = 1.5f;
+// The share of giveUpTime that passes round traffic may take before it shoves through instead.
+constexpr float kPassingTimeShare = 0.5f;
 // Traffic this close to the middle at a give-up counts as pinning it.
 constexpr float kPinnedRadius = 8.0f;
 
@@ -401,7 +403,12 @@ void AutoDriver::GoRound(VehicleController& v, const Pose& pose, const Chassis& 
     if (passes_ >= std::max(maxPasses, 0)) {
         // Boxed in by cars that stay put while it is near: it drives on through them,
         // the wrecks clear, and it watches the traffic again a stretch further on.
-        StartPushing(v, fmt::format("no way round the traffic after {} passes", maxPasses).c_str());
+        StartPushing(v, fmt::format("no way round the traffic after {} passes", passes_).c_str());
+        return;
+    }
+    if (passes_ > 0 && progress_.sinceProgress() >= kPassingTimeShare * giveUpTime) {
+        // Passes that took half the time it has before giving up got it nowhere: no more of them.
+        StartPushing(v, fmt::format("no nearer for {:.0f} s of passes", progress_.sinceProgress()).c_str());
         return;
     }
     // Where the car stands across the route (right positive), and its box's reach across it and along it.
@@ -531,6 +538,8 @@ void AutoDriver::StartPushing(VehicleController& v, const char* why) {
     pushUntil_ = track_.Remaining() - std::max(Finite(pushLength, 30.0f), 0.0f);
     tries_ = 0;
     passes_ = blockerCount_ = 0;
+    // The shove has the whole of giveUpTime to get it on.
+    progress_.Reset();
     Debug::Log(fmt::format("AutoDriver of \"{}\": {}; pushing on through it", v.name(), why));
 }
 

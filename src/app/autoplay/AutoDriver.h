@@ -37,9 +37,10 @@ namespace fh::app {
 // its right, as on the road; the other side if the same car stops it again), at
 // most maxPassOffset off the route. Passes are no tries toward giving up; when
 // maxPasses in a row get it nowhere (cars boxing it in stay put while it is
-// near) it drives on through them for pushLength, as a player would, and so it
-// does when its back-ups run out with traffic around it. Shoving, it keeps
-// pressing on a car against its front until the car is wrecked and cleared.
+// near), or passing has taken half of giveUpTime, it drives on through them for
+// pushLength, as a player would, and so it does when its back-ups run out with
+// traffic around it. Shoving, it keeps pressing on a car against its front
+// until the car is wrecked and cleared, with the whole of giveUpTime for it.
 //
 // The vehicle needs a Rigidbody on its object. While the body is kinematic (the
 // game freezes the vehicle at a target) the driver only holds the brake. It
