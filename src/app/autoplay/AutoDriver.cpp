@@ -62,8 +62,9 @@ constexpr float kMinPassOffset = 1.0f;
 constexpr float kMaxPassBackUp = 20.0f;
 constexpr float kBackUpPace = 3.0f;  // m/s a pass backs up at
 constexpr float kPassBeyond = 8.0f;  // metres driven aside past the car's tail
-// Metres a pass keeps from a wall beside it, beyond half the vehicle's width.
-constexpr float kWallMargin = 0.5f;
+// Metres a pass keeps from a wall beside it, beyond half the vehicle's width: room for its
+// body beyond the wheels and for the swing over.
+constexpr float kWallMargin = 1.0f;
 // Metres above the ground that a pass's check for walls starts.
 constexpr float kKerbHeight = 0.3f;
 // A back-up stops this close to traffic behind.
