@@ -45,6 +45,10 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshPath.h"
+#include "world/CarArtificialIntelligence.h"
+#include "world/CharacterNavigationController.h"
+#include "world/WayPoint.h"
+#include "world/WayPointNavigator.h"
 
 namespace {
 
@@ -242,6 +246,7 @@ struct FrameInput {
     float throttle = 0, steer = 0, brake = 0;
     bool handbrake = false, frozen = false;
     int steps = 0;  // fixed steps the engine ran in the frame
+    float dt = 0;   // the frame's time
     bool hasEnd = false;
     Vector3 end;
     Vector3 at;  // the adapter truck's position after the frame
@@ -282,6 +287,7 @@ struct AdapterLevel {
         in.brake = truck->brake();
         in.handbrake = truck->handbrake();
         in.steps = static_cast<int>(std::lround((engine.time().fixedTime - before) / engine.time().fixedDeltaTime));
+        in.dt = engine.time().deltaTime;
         mapPathCreator* line = mapPathCreator::Instance();
         if (line && line->wayPoint) {
             driver->Follow(*line->wayPoint);
@@ -320,6 +326,99 @@ struct GroundRaycaster final : btVehicleRaycaster {
     }
 };
 
+// The level's traffic cars on the raw side: the same cars as kinematic boxes in the raw
+// world, each frame measured against the truck, turned towards its lane's next point by
+// its turn rate and slid forward, or held while the truck is within its stopping distance.
+// A car follows its lane through the points' middles and keeps to the lane at junctions.
+struct RawTraffic {
+    struct Car {
+        std::unique_ptr<btRigidBody> body;
+        btVector3 at;
+        float yaw = 0;  // radians about up, 0 along +z
+        float speed = 0, turn = 0, arrive = 0, stopping = 0, sensorAhead = 0;
+        int next = -1;  // the lane point driven to
+    };
+    std::vector<Vector3> points;  // every lane point the cars use, in a flat table
+    std::vector<int> following;   // the lane point after each one (-1: none)
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<Car> cars;
+    long held = 0;
+
+    int PointOf(const WayPoint* p, std::vector<const WayPoint*>& seen) {
+        for (size_t i = 0; i < seen.size(); ++i)
+            if (seen[i] == p) return static_cast<int>(i);
+        seen.push_back(p);
+        points.push_back(p->transform()->position());
+        following.push_back(-1);
+        return static_cast<int>(seen.size() - 1);
+    }
+    // Copies every active traffic car of the level and the lanes ahead of it.
+    void Copy(btDiscreteDynamicsWorld& world) {
+        std::vector<const WayPoint*> seen;
+        for (CharacterNavigationController* drive : FindObjectsOfType<CharacterNavigationController>()) {
+            auto* navigator = drive->GetComponent<WayPointNavigator>();
+            auto* box = drive->GetComponent<BoxCollider>();
+            auto* sensor = drive->gameObject()->GetComponentInChildren<CarArtificialIntelligence>();
+            if (!navigator || !box || !sensor || !navigator->CurrentWayPoint) continue;
+            Car car;
+            car.next = PointOf(navigator->CurrentWayPoint.get(), seen);
+            for (int at = car.next; following[static_cast<size_t>(at)] < 0;) {
+                const WayPoint* here = seen[static_cast<size_t>(at)];
+                const WayPoint* after = here->NextWayPoint.get();
+                if (!after) break;
+                const int n = PointOf(after, seen);
+                following[static_cast<size_t>(at)] = n;
+                at = n;
+            }
+            const Transform& t = *drive->transform();
+            const Vector3 f = t.forward();
+            car.yaw = std::atan2(f.x, f.z);
+            car.at = bt::ToBt(t.position());
+            car.speed = drive->MovementSpeed, car.turn = drive->RotationSpeed * SIMD_RADS_PER_DEG;
+            car.arrive = drive->StopDistance, car.stopping = sensor->StoppingDistance;
+            car.sensorAhead = Vector3::Dot(sensor->transform()->position() - t.position(), f);
+            const Vector3 half = Vector3::Scale(box->size(), t.lossyScale()) * 0.5f;
+            const btVector3 extents(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z));
+            shapes.push_back(std::make_unique<btBoxShape>(extents));
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes.back().get());
+            car.body = std::make_unique<btRigidBody>(info);
+            car.body->setCollisionFlags(car.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            car.body->setActivationState(DISABLE_DEACTIVATION);
+            Place(car, box->center().y * t.lossyScale().y);
+            world.addRigidBody(car.body.get(), btBroadphaseProxy::KinematicFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            cars.push_back(std::move(car));
+        }
+    }
+    static void Place(Car& car, float lift) {
+        btTransform pose(btQuaternion(btVector3(0, 1, 0), car.yaw), car.at + btVector3(0, lift, 0));
+        car.body->setWorldTransform(pose);
+        car.body->setInterpolationWorldTransform(pose);
+    }
+    void Frame(const btVector3& truck, float dt) {
+        for (Car& car : cars) {
+            const btVector3 ahead(std::sin(car.yaw), 0, std::cos(car.yaw));
+            if ((truck - (car.at + ahead * car.sensorAhead)).length2() < car.stopping * car.stopping) {
+                ++held;
+                continue;
+            }
+            if (car.next < 0) continue;
+            const Vector3 p = points[static_cast<size_t>(car.next)];
+            const btVector3 to(p.x - car.at.x(), 0, p.z - car.at.z());
+            if (to.length2() < car.arrive * car.arrive) {
+                car.next = following[static_cast<size_t>(car.next)];
+                continue;
+            }
+            float off = std::atan2(to.x(), to.z()) - car.yaw;
+            off = std::remainder(off, SIMD_2_PI);
+            const float most = car.turn * dt;
+            car.yaw += std::clamp(off, -most, most);
+            car.at += btVector3(std::sin(car.yaw), 0, std::cos(car.yaw)) * (car.speed * dt);
+            Place(car, car.body->getWorldTransform().getOrigin().y() - car.at.y());
+        }
+    }
+};
+
 struct RawLevel {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -337,6 +436,7 @@ struct RawLevel {
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::vector<std::unique_ptr<btGhostObject>> ghosts;
     std::vector<bool> inside;
+    RawTraffic traffic;
     // The adapter truck's tuning, read once (the level does not change it while driving).
     float maxMotor = 0, maxBrake = 0, handbrakeForce = 0, rolling = 0, maxSteer = 0, topSpeed = 0, reverseTop = 0,
           reverseFactor = 0;
@@ -550,6 +650,7 @@ struct RawLevel {
         corners = s && e ? static_cast<size_t>(query->Path(s, e, sp, ep, corridor)) : 0;
     }
     void Frame(const FrameInput& in, float fixedDt) {
+        traffic.Frame(bt::ToBt(Position()), in.dt);
         for (int i = 0; i < in.steps; ++i) {
             chassis->setDamping(RawDamping(drag, fixedDt), RawDamping(angularDrag, fixedDt));
             Drive(in, fixedDt);
@@ -592,6 +693,14 @@ void SceneFrame(benchmark::State& state, World& w) {
     engine.LoadSceneNow(scenes::kLevel);
     AdapterLevel a(engine);
     Check(WaitForTruck(engine, a), "the first quest never handed over its truck");
+    // The spawners make a copy a frame each: the raw side copies the cars once they all drive.
+    size_t cars = 0;
+    for (int still = 0, i = 0; still < 10 && i < 600; ++i) {
+        engine.Step();
+        const size_t now = FindObjectsOfType<CharacterNavigationController>().size();
+        still = now == cars ? still + 1 : 0;
+        cars = now;
+    }
     a.driver = std::make_unique<app::AutoDriver>(*a.truck);
     a.driver->cruiseSpeed = 0.8f * a.truck->topSpeed;  // as the built-in player drives it
     QuestManager* quests = QuestManager::Instance();
@@ -600,6 +709,8 @@ void SceneFrame(benchmark::State& state, World& w) {
     RawLevel raw;
     raw.AddStaticSurfaces();
     raw.AddTruck(*a.truck, *a.body, *engine.GetService<PhysicsWorld>());
+    raw.traffic.Copy(raw.world);
+    Check(!raw.traffic.cars.empty(), "the level has no traffic cars to copy");
     for (const Ref<GameObject>& v : {quests->PickUpPoint, quests->DropOffPoint, quests->DeliveryPoint}) {
         if (!v) continue;
         a.tally->volumes.push_back(v.get());
@@ -665,7 +776,8 @@ void SceneFrame(benchmark::State& state, World& w) {
         "  first more than 10 cm apart at frame %ld (adapter truck %s then)\n"
         "  trucks apart after 1 s %.2f m, 10 s %.2f m, 15 s %.2f m, 20 s %.2f m, 21 s %.2f m\n"
         "  trigger enters+exits: adapter %ld, raw %ld; route corners at the end: adapter %zu, raw %zu\n"
-        "  raw world: %d triangles, %ld static colliders of other shapes left out, %zu target volumes\n"
+        "  raw world: %d triangles, %ld static colliders of other shapes left out, %zu target volumes, %zu traffic cars "
+        "on %zu lane points (held by the truck %ld car-frames)\n"
         "  goals: frame %.3f ms (<= 0.5), ratio %.2f (<= 1.25)\n",
         frames, frames / 60.0, (pa - start).magnitude(), pa.x, pa.y, pa.z, pr.x, pr.y, pr.z, apart,
         apart > 1.0f ? "\n  the trucks drifted apart: the raw one only replays the adapter's inputs with no driver of its own, "
@@ -673,7 +785,7 @@ void SceneFrame(benchmark::State& state, World& w) {
                        "the raw one sees only as a freeze"
                      : "",
         raw.firstApart, raw.frozenThen ? "frozen" : "driving", Apart(raw, 60), Apart(raw, 600), Apart(raw, 900), Apart(raw, 1200), Apart(raw, 1270), a.tally->events, raw.events, a.corners, raw.corners, raw.triangles.getNumTriangles(), raw.skippedColliders,
-        raw.ghosts.size(), adapterSeconds / static_cast<double>(a.frames - kFrameBlock) * 1e3,
+        raw.ghosts.size(), raw.traffic.cars.size(), raw.traffic.points.size(), raw.traffic.held, adapterSeconds / static_cast<double>(a.frames - kFrameBlock) * 1e3,
         rawSeconds > 0 ? adapterSeconds / rawSeconds : 0);
     Object::Destroy(a.tally);
 }

@@ -3,12 +3,14 @@
 // engine, so what is left is the frame's own floor). The three alternate in
 // blocks, so a machine that speeds up or slows down mid-run moves all alike;
 // the figures are the medians of the blocks and of the pairwise ratios. Then
-// the built-in player's watch for traffic ahead: one sphere swept 40 m along
+// the built-in player's watch for traffic ahead: one sphere swept 160 m along
 // a lane over the traffic cars' layer, as it sweeps once a frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "Interleave.h"
@@ -38,7 +40,7 @@ constexpr int kBlocks = 15;
 constexpr int kFramesPerBlock = 120;
 constexpr int kSettleFrames = 10;   // after cars are shown or hidden, before timing
 constexpr int kSweeps = 2000;       // per block of the traffic watch
-constexpr float kSweepLength = 40;  // metres, the watch's longest
+constexpr float kSweepLength = 160;  // metres, the watch's longest
 constexpr float kSweepRadius = 1.2f;
 
 // A square loop of lane points around `origin`, as children of a new spawner.
@@ -89,9 +91,56 @@ double Frames(Engine& engine, int n) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / n;
 }
 
+// The three sides in alternating blocks, then the traffic watch's sweeps; prints the figures.
+template <class Show>
+void TimedRuns(Engine& engine, Show& show) {
+    std::vector<double> full, half, none, ratios;
+    for (int b = 0; b < kBlocks; ++b) {
+        show(kLoops);
+        full.push_back(Frames(engine, kFramesPerBlock));
+        show(kLoops / 2);
+        half.push_back(Frames(engine, kFramesPerBlock));
+        show(0);
+        none.push_back(Frames(engine, kFramesPerBlock));
+        ratios.push_back(full.back() / half.back());
+    }
+    const double f = bench::Median(full), h = bench::Median(half), n = bench::Median(none);
+    const double carsHalf = kLoops / 2 * kCarsPerLoop, carsFull = kLoops * kCarsPerLoop;
+    std::printf("traffic frame, median of %d blocks of %d frames:\n", kBlocks, kFramesPerBlock);
+    std::printf("  %4.0f cars %8.1f us\n  %4.0f cars %8.1f us\n     0 cars %8.1f us (the frame without traffic)\n",
+                carsFull, f, carsHalf, h, n);
+    std::printf("  %.0f cars cost %.2f of %.0f (goal: at most 2.1); traffic alone %.2f\n", carsFull,
+                bench::Median(ratios), carsHalf, (f - n) / std::max(h - n, 1e-9));
+    std::printf("  %.0f cars: %.2f %% of the 16.7 ms frame (goal: at most 3 %%), %.2f us a car\n", carsHalf,
+                h / 16667.0 * 100.0, (h - n) / carsHalf);
+    show(kLoops);
+    PhysicsWorld& world = *engine.GetService<PhysicsWorld>();
+    std::vector<double> sweeps;
+    int hits = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+        engine.Step();
+        sweeps.push_back(Sweeps(world, hits));
+    }
+    const double sweep = bench::Median(sweeps);
+    std::printf("traffic watch: one %.0f m sweep among %.0f cars %.2f us (%.3f %% of the frame), %.0f %% met a car\n",
+                kSweepLength, carsFull, sweep, sweep / 16667.0 * 100.0, 100.0 * hits / (kBlocks * kSweeps));
+}
+
 }  // namespace
 
-int main() {
+// `traffic_bench --only CARS [FRAMES]`: only frames with that many cars (a multiple of
+// the cars on a loop), untimed, for a profiler's counts of one side at a time.
+int main(int argc, char** argv) {
+    int onlyCars = -1, onlyFrames = 600;
+    if (argc >= 3 && std::string(argv[1]) == "--only") {
+        onlyCars = std::atoi(argv[2]);
+        if (argc >= 4) onlyFrames = std::atoi(argv[3]);
+        if (onlyCars < 0 || onlyCars > kLoops * kCarsPerLoop || onlyCars % kCarsPerLoop != 0 || onlyFrames <= 0) {
+            std::fprintf(stderr, "traffic_bench: --only takes 0 to %d cars in steps of %d, and a positive frame count\n",
+                         kLoops * kCarsPerLoop, kCarsPerLoop);
+            return 2;
+        }
+    }
     PlatformOptions options;
     options.engine.dataDir = std::filesystem::temp_directory_path() / "farmhaul-traffic-bench";
     std::filesystem::remove_all(options.engine.dataDir);
@@ -116,36 +165,12 @@ int main() {
         for (int i = 0; i < kLoops; ++i) holders[static_cast<size_t>(i)]->SetActive(i < loops);
         Frames(*engine, kSettleFrames);
     };
-    std::vector<double> full, half, none, ratios, halfOverNone;
-    for (int b = 0; b < kBlocks; ++b) {
-        show(kLoops);
-        full.push_back(Frames(*engine, kFramesPerBlock));
-        show(kLoops / 2);
-        half.push_back(Frames(*engine, kFramesPerBlock));
-        show(0);
-        none.push_back(Frames(*engine, kFramesPerBlock));
-        ratios.push_back(full.back() / half.back());
+    if (onlyCars >= 0) {
+        show(onlyCars / kCarsPerLoop);
+        Frames(*engine, onlyFrames);
+    } else {
+        TimedRuns(*engine, show);
     }
-    const double f = bench::Median(full), h = bench::Median(half), n = bench::Median(none);
-    const double carsHalf = kLoops / 2 * kCarsPerLoop, carsFull = kLoops * kCarsPerLoop;
-    std::printf("traffic frame, median of %d blocks of %d frames:\n", kBlocks, kFramesPerBlock);
-    std::printf("  %4.0f cars %8.1f us\n  %4.0f cars %8.1f us\n     0 cars %8.1f us (the frame without traffic)\n",
-                carsFull, f, carsHalf, h, n);
-    std::printf("  %.0f cars cost %.2f of %.0f (goal: at most 2.1); traffic alone %.2f\n", carsFull,
-                bench::Median(ratios), carsHalf, (f - n) / std::max(h - n, 1e-9));
-    std::printf("  %.0f cars: %.2f %% of the 16.7 ms frame (goal: at most 3 %%), %.2f us a car\n", carsHalf,
-                h / 16667.0 * 100.0, (h - n) / carsHalf);
-    show(kLoops);
-    PhysicsWorld& world = *engine->GetService<PhysicsWorld>();
-    std::vector<double> sweeps;
-    int hits = 0;
-    for (int b = 0; b < kBlocks; ++b) {
-        engine->Step();
-        sweeps.push_back(Sweeps(world, hits));
-    }
-    const double sweep = bench::Median(sweeps);
-    std::printf("traffic watch: one %.0f m sweep among %.0f cars %.2f us (%.3f %% of the frame), %.0f %% met a car\n",
-                kSweepLength, carsFull, sweep, sweep / 16667.0 * 100.0, 100.0 * hits / (kBlocks * kSweeps));
     engine->Shutdown();
     engine.reset();
     std::error_code ec;

@@ -32,8 +32,9 @@ void CharacterNavigationController::Update() {
     }
     ReachedDestination = false;
     const float dt = Time::deltaTime();
-    t->set_rotation(Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(ahead), RotationSpeed * dt));
-    t->Translate(Vector3::forward() * (CurrentSpeed() * dt), Space::Self);
+    const Quaternion facing = Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(ahead), RotationSpeed * dt);
+    // Turned and moved in one go: the car's parts below are marked moved once a frame, not twice.
+    t->SetPositionAndRotation(position + facing * Vector3::forward() * (CurrentSpeed() * dt), facing);
 }
 
 // The speed of this frame's step; a slow start counts its frames down here.

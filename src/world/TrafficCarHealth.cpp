@@ -11,6 +11,7 @@
 #include "world/CharacterNavigationController.h"
 #include "world/LifeParent.h"
 #include "world/LifeSpawner.h"
+#include "world/TrafficCarSpinOut.h"
 #include "world/WayPointNavigator.h"
 
 namespace fh {
@@ -166,6 +167,11 @@ void TrafficCarHealth::TurnOnForceCollision() {
     TurnMultiplier = Random::Range(25.0f, 50.0f);
     Randomizer = Random::Range(0, 3);
     LetPhysicsMove(true);
+    // The steps' torque comes from a helper that runs only while a car spins.
+    TrafficCarSpinOut* spin = GetComponent<TrafficCarSpinOut>();
+    if (!spin) spin = gameObject()->AddComponent<TrafficCarSpinOut>();
+    spin->Health = this;
+    spin->set_enabled(true);
     Invoke("ResetForceCollision", kSpinOutSeconds);
 }
 
@@ -174,7 +180,7 @@ void TrafficCarHealth::ResetForceCollision() {
     if (!IsDead) LetPhysicsMove(false);
 }
 
-void TrafficCarHealth::FixedUpdate() {
+void TrafficCarHealth::SpinStep() {
     if (!ForceCollision) return;
     Rigidbody* body = GetComponent<Rigidbody>();
     if (!body) return;

@@ -47,7 +47,8 @@ public:
     bool DummyCar = false;  // no sensor
 
     void Awake() override;
-    void FixedUpdate() override;
+    // One physics step of a spin-out: the torque about the drawn axis.
+    void SpinStep();
 
     void DealDamage(int Damage);
     void ManageSmoke();

@@ -46,7 +46,9 @@ bool WayPointNavigator::Arrived() const {
 }
 
 void WayPointNavigator::Update() {
-    if (!CurrentWayPoint || !Arrived()) return;
+    // The driver first: it was moved this frame anyway, while the lane point is only
+    // looked at on arrival.
+    if (!Arrived() || !CurrentWayPoint) return;
     if (HumanNavigator)
         WalkOn();
     else

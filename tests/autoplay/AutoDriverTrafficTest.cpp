@@ -17,6 +17,7 @@ struct TrafficCase {
     const char* name;
     std::vector<Vector3> cars;  // ground positions, each car facing along the road
     bool bothSides;             // the first side it tries is blocked too
+    float wall = 0;             // x of a wall's face along the road's right, 0 for none
 };
 
 std::vector<TrafficCase> TrafficCases() {
@@ -24,6 +25,8 @@ std::vector<TrafficCase> TrafficCases() {
         {"DeadAhead", {Vector3(0, 0, 35)}, false},
         {"InTheLane", {Vector3(1.5f, 0, 35)}, false},
         {"OncomingBeside", {Vector3(1.5f, 0, 35), Vector3(-2.5f, 0, 39)}, true},
+        // Dead ahead either side would do, but the right one runs into the wall.
+        {"DeadAheadByAWall", {Vector3(0, 0, 35)}, false, 3.5f},
     };
 }
 
@@ -65,6 +68,9 @@ TEST_P(TrafficTest, StopsShortOfStandingTrafficAndGoesRoundIt) {
     std::vector<Recorder*> cars;
     for (size_t i = 0; i < c.traffic.cars.size(); ++i)
         cars.push_back(Car("Car" + std::to_string(i), c.traffic.cars[i]));
+    Recorder* wall = nullptr;
+    if (c.traffic.wall > 0)
+        wall = Record(Wall("Wall", Vector3(c.traffic.wall + 0.5f, 1.5f, 50), Vector3(1, 3, 100)));
     VehicleController* truck = Truck(c.truck, Vector3::zero());
     Steps(75);
     AutoDriver driver(*truck);
@@ -84,6 +90,10 @@ TEST_P(TrafficTest, StopsShortOfStandingTrafficAndGoesRoundIt) {
     EXPECT_TRUE(held) << "slowed for the traffic";
     for (Recorder* car : cars) EXPECT_EQ(car->Count("CollisionEnter"), 0) << "hit " << car->gameObject()->name();
     EXPECT_TRUE(Logged("going round it on the"));
+    if (wall) {
+        EXPECT_EQ(wall->Count("CollisionEnter"), 0) << "ran into the wall";
+        EXPECT_TRUE(Logged("going round it on the left")) << "passed on the open side";
+    }
     if (c.traffic.bothSides) EXPECT_TRUE(Logged("(pass 2)")) << "tried the other side";
     EXPECT_LT(farthestOff, 7.0f) << "kept near the road";
     EXPECT_FALSE(driver.Stuck());
@@ -116,6 +126,67 @@ TEST_F(TrafficFixture, FollowsTrafficThatDrivesOn) {
     EXPECT_EQ(hits->Count("CollisionEnter"), 0);
     EXPECT_FALSE(Logged("going round it")) << "a car that drives on is followed, not passed";
     EXPECT_LT(truck->transform()->position().z, car->transform()->position().z - 4);
+}
+
+// Cars standing beside the road, clear of the truck's way: it neither stops nor goes
+// round them, but keeps to the speed it keeps among traffic while they are near, and
+// only there (a car may turn out in front of it).
+TEST_F(TrafficFixture, SlowsAmongTrafficBesideTheRoadWithoutStopping) {
+    const Vector3 besideAt(5.0f, 0, 150);
+    Recorder* beside = Car("Beside", besideAt);
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.cruiseSpeed = 90;
+    driver.Follow({Vector3(0, 0, 0), Vector3(0, 0, 300)});
+    float fastestNear = 0, fastestAway = 0;
+    bool held = false;
+    Hook([&](float dt) {
+        driver.Tick(dt);
+        held = held || driver.HeldByTraffic();
+        const Vector3 at = truck->transform()->position();
+        const float kmh = truck->CurrentSpeed();
+        // Just inside the watched round and well outside it.
+        if (Vector3::Distance(at, besideAt) < driver.trafficNear - 3) fastestNear = std::max(fastestNear, kmh);
+        if (Vector3::Distance(at, besideAt) > driver.trafficNear + 40) fastestAway = std::max(fastestAway, kmh);
+    });
+    ASSERT_GT(RunUntil([&] { return driver.Arrived(); }, 60), 0);
+    EXPECT_LE(fastestNear, driver.trafficCruise + 2) << "near the car";
+    EXPECT_GT(fastestAway, driver.trafficCruise + 10) << "away from it";
+    EXPECT_FALSE(held) << "nothing stood in its way";
+    EXPECT_FALSE(Logged("going round it"));
+    EXPECT_EQ(beside->Count("CollisionEnter"), 0);
+}
+
+// A row of standing cars across the whole road: no pass gets by, so the truck shoves
+// on through them and keeps pressing on the car at its front (it would be wrecked and
+// cleared in the game) instead of backing off from it; once the row is gone it drives on.
+TEST_F(TrafficFixture, ShovesThroughARowOfTrafficAndKeepsPressing) {
+    std::vector<GameObject*> row;
+    for (float x : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f})
+        row.push_back(Car("Row" + std::to_string(static_cast<int>(x)), Vector3(x, 0, 35))->gameObject());
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.Follow({Vector3(0, 0, 0), Vector3(0, 0, 100)});
+    double shovingSince = -1;
+    bool backedOffWhileShoving = false, cleared = false;
+    Hook([&](float dt) {
+        driver.Tick(dt);
+        const double now = engine().time().time;
+        if (shovingSince < 0 && Logged("pushing on through it")) {
+            shovingSince = now;
+            engine().log().ClearCaptured();
+        }
+        if (shovingSince < 0 || cleared || now - shovingSince < 8) return;
+        backedOffWhileShoving = Logged("backing up");
+        for (GameObject* car : row) car->SetActive(false);
+        cleared = true;
+    });
+    ASSERT_GT(RunUntil([&] { return driver.Arrived(); }, 150), 0) << driver.DistanceToEnd() << " m to go";
+    EXPECT_GT(shovingSince, 0) << "shoved through the row";
+    EXPECT_FALSE(backedOffWhileShoving);
+    EXPECT_FALSE(driver.Stuck());
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST_F(TrafficLanesTest, TheSpawnersFillTheRoadsWithCarsThatDriveTheirLanes) {
         EXPECT_GE(s->NumberToSpawn, 1) << s->HierarchyPath();
         asked += s->NumberToSpawn;
     }
+    EXPECT_GE(asked, 200) << "traffic cars across the map";
     Advance(10);
     GameObject* holder = GameObject::Find("Traffic/TrafficCars");
     ASSERT_NE(holder, nullptr);

@@ -136,6 +136,11 @@ TEST_F(CarHealthTest, ASpinOutTumblesTheCarForOneSecondUnderRandomTorque) {
     engine().log().ClearCaptured();
     StepPhysics(5);
     EXPECT_TRUE(LogLines().empty());
+    // A second spin-out tumbles it again.
+    car.health->TurnOnForceCollision();
+    engine().log().ClearCaptured();
+    StepPhysics(3);
+    EXPECT_EQ(LogLines().size(), 3u);
 }
 
 TEST_F(CarHealthTest, TheResetterRestoresEveryPartTheDeathChanged) {

@@ -51,6 +51,8 @@ constexpr float kBackOntoSpeed = 8.0f / kKmh;
 constexpr float kTrafficHeight = 1.0f;
 constexpr float kTrafficSweepMargin = 0.3f;
 constexpr float kTrafficLookBeyond = 10.0f;
+// The sweep starts this far behind where its sphere would touch the front.
+constexpr float kSweepBehindFront = 0.5f;
 // Inside this much more than the gap, a standing vehicle counts as held by the car.
 constexpr float kTrafficHeld = 2.0f;
 // What a pass keeps to the car it goes round, and how far it backs up first.
@@ -60,8 +62,19 @@ constexpr float kMinPassOffset = 1.0f;
 constexpr float kMaxPassBackUp = 20.0f;
 constexpr float kBackUpPace = 3.0f;  // m/s a pass backs up at
 constexpr float kPassBeyond = 8.0f;  // metres driven aside past the car's tail
+// Metres a pass keeps from a wall beside it, beyond half the vehicle's width: room for its
+// body beyond the wheels and for the swing over.
+constexpr float kWallMargin = 1.0f;
+// Metres above the ground that a pass's check for walls starts.
+constexpr float kKerbHeight = 0.3f;
 // A back-up stops this close to traffic behind.
 constexpr float kBackClear = 1.0f;
+// A car whose heading is more against the vehicle's than this (cosine) comes the other way.
+constexpr float kOncoming = 0.5f;
+// Traffic this close to the front counts as pressed on while it shoves through.
+constexpr float kPressReach = 1.5f;
+// The share of giveUpTime that passes round traffic may take before it shoves through instead.
+constexpr float kPassingTimeShare = 0.5f;
 // Traffic this close to the middle at a give-up counts as pinning it.
 constexpr float kPinnedRadius = 8.0f;
 
@@ -278,11 +291,12 @@ void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c,
     const float steer = Steer(pose, c, aim);
     float target = TargetSpeed(pose, c, ahead, steer);
     const float braking = std::max(Finite(brakeShare, 0.5f), 0.05f) * c.braking;
+    target = std::min(target, AmongTrafficSpeed(pose, braking));
     if (pushUntil_ >= 0 && track_.Remaining() < pushUntil_) pushUntil_ = -1;
     const bool watch = pushUntil_ < 0;
     const float range = std::min(pose.speed * pose.speed / (2.0f * braking) + std::max(Finite(trafficGap, 4.0f), 0.0f) +
                                      kTrafficLookBeyond,
-                                 std::max(Finite(trafficLook, 40.0f), 1.0f));
+                                 std::max(Finite(trafficLook, 160.0f), 1.0f));
     // Passing, the sweep is kept to the vehicle's own width: the margin is in the pass's offset.
     const Traffic traffic = !watch ? Traffic{} :
         LookForTraffic(pose, pose.forward, c.nose, range, c.halfWidth + (Passing() ? 0.1f : kTrafficSweepMargin));
@@ -299,7 +313,7 @@ void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c,
     PadAxes::Drive(throttle, steer, brake);
     lastSteer_ = steer;
     if (watch) WatchTraffic(v, pose, c, traffic, dt);
-    if (mode_ == Mode::Driving) WatchStall(v, pose, throttle, dt);
+    if (mode_ == Mode::Driving) WatchStall(v, pose, c, throttle, dt);
 }
 
 AutoDriver::Traffic AutoDriver::LookForTraffic(const Pose& pose, Vector3 direction, float from, float range,
@@ -311,17 +325,21 @@ AutoDriver::Traffic AutoDriver::LookForTraffic(const Pose& pose, Vector3 directi
     filter.layerMask = layers::Mask(layers::kTraffic);
     filter.triggers = QueryTriggerInteraction::Ignore;
     filter.ignoreBody = body_.get();
-    // From the middle, so a car already touching the front is still met.
-    const Vector3 origin = pose.position + Vector3(0, kTrafficHeight, 0);
+    // From a little behind the front, so a car already touching it is still met, but one
+    // standing beside the vehicle's flank (it never blocks the way on) is not.
+    const float reach = std::fabs(from);
+    const float start = std::max(0.0f, reach - radius - kSweepBehindFront);
+    const Vector3 origin = pose.position + Vector3(0, kTrafficHeight, 0) + direction * start;
     RaycastHit hit;
-    if (!world->queries().SphereCast(origin, radius, direction, std::fabs(from) + range, hit, filter) || !hit.collider)
+    if (!world->queries().SphereCast(origin, radius, direction, reach - start + range, hit, filter) || !hit.collider)
         return t;
     t.seen = true;
-    t.gap = std::max(0.0f, hit.distance - std::fabs(from) + radius);
+    t.gap = std::max(0.0f, start + hit.distance + radius - reach);
     const Bounds b = hit.collider->bounds();
     t.at = b.center;
     t.extents = b.extents;
     t.who = hit.collider;
+    t.oncoming = Vector3::Dot(Flat(hit.collider->transform()->forward()), direction) < -kOncoming;
     return t;
 }
 
@@ -331,13 +349,34 @@ float AutoDriver::TrafficSpeed(const Traffic& t, float braking) const {
     return std::sqrt(2.0f * braking * std::max(0.0f, t.gap - keep));
 }
 
-bool AutoDriver::TrafficAround(const Pose& pose) const {
+bool AutoDriver::TrafficAround(const Pose& pose, float radius) const {
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!world) return false;
     QueryFilter filter;
     filter.layerMask = layers::Mask(layers::kTraffic);
     filter.triggers = QueryTriggerInteraction::Ignore;
-    return !world->queries().OverlapSphere(pose.position, kPinnedRadius, filter).empty();
+    filter.ignoreBody = body_.get();
+    return !world->queries().OverlapSphere(pose.position, radius, filter).empty();
+}
+
+// Among traffic it keeps to a speed it can stop from for a car that turns out of a side
+// road (the watch ahead only sees a car once it is in the way), and it is down to that
+// speed by the time the nearest car is trafficNear away.
+float AutoDriver::AmongTrafficSpeed(const Pose& pose, float braking) const {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) return 1e9f;
+    const float cruise = std::max(Finite(trafficCruise, 50.0f), 1.0f) / kKmh;
+    const float near = std::max(Finite(trafficNear, 35.0f), 0.0f);
+    const float reach = near + std::max(0.0f, pose.speed * pose.speed - cruise * cruise) / (2.0f * braking);
+    QueryFilter filter;
+    filter.layerMask = layers::Mask(layers::kTraffic);
+    filter.triggers = QueryTriggerInteraction::Ignore;
+    filter.ignoreBody = body_.get();
+    float nearest = 1e9f;
+    for (const Collider* car : world->queries().OverlapSphere(pose.position, reach, filter))
+        nearest = std::min(nearest, GroundDistance(car->bounds().center, pose.position));
+    if (nearest > reach) return 1e9f;
+    return std::sqrt(cruise * cruise + 2.0f * braking * std::max(0.0f, nearest - near));
 }
 
 bool AutoDriver::Passing() const { return offset_ > 0 && track_.Remaining() > detourUntil_; }
@@ -365,10 +404,12 @@ void AutoDriver::GoRound(VehicleController& v, const Pose& pose, const Chassis& 
     if (passes_ >= std::max(maxPasses, 0)) {
         // Boxed in by cars that stay put while it is near: it drives on through them,
         // the wrecks clear, and it watches the traffic again a stretch further on.
-        pushUntil_ = track_.Remaining() - std::max(Finite(pushLength, 30.0f), 0.0f);
-        passes_ = blockerCount_ = 0;
-        Debug::Log(fmt::format("AutoDriver of \"{}\": no way round the traffic after {} passes; pushing on through it",
-                               v.name(), maxPasses));
+        StartPushing(v, fmt::format("no way round the traffic after {} passes", passes_).c_str());
+        return;
+    }
+    if (passes_ > 0 && progress_.sinceProgress() >= kPassingTimeShare * giveUpTime) {
+        // Passes that took half the time it has before giving up got it nowhere: no more of them.
+        StartPushing(v, fmt::format("no nearer for {:.0f} s of passes", progress_.sinceProgress()).c_str());
         return;
     }
     // Where the car stands across the route (right positive), and its box's reach across it and along it.
@@ -387,11 +428,18 @@ void AutoDriver::GoRound(VehicleController& v, const Pose& pose, const Chassis& 
     const float clear = c.halfWidth + std::max(Finite(trafficMargin, 1.0f), 0.0f);
     const float right = OffsetPast(1.0f, clear), left = OffsetPast(-1.0f, clear);
     float side = right < left || (right == left && x <= 0) ? 1.0f : -1.0f;
+    // A car coming the other way is passed keeping right, as on the road: that is the
+    // side its own lane leaves free, where the cars behind it do not stand.
+    if (t.oncoming) side = 1.0f;
     if (again) side = -side_;
     const float most = std::max(Finite(maxPassOffset, 6.0f), 1.0f);
     if ((side > 0 ? right : left) > most && (side > 0 ? left : right) <= most) side = -side;
-    ++passes_;
     const float length = std::max(0.0f, along) + halfLength + (c.nose - c.tail) + kPassBeyond;
+    // A wall or a building on that side (a route along the kerb): the other side, if it is clear.
+    if (WalledIn(pose, c, d, side, std::min(side > 0 ? right : left, most), length) &&
+        !WalledIn(pose, c, d, -side, std::min(side > 0 ? left : right, most), length))
+        side = -side;
+    ++passes_;
     const float offset = std::min(side > 0 ? right : left, most);
     Debug::Log(fmt::format("AutoDriver of \"{}\": traffic standing {:.1f} m ahead, {:.1f} m across; "
                            "going round it on the {}, {:.1f} m aside (pass {})",
@@ -407,6 +455,24 @@ void AutoDriver::GoRound(VehicleController& v, const Pose& pose, const Chassis& 
     backFor_ = std::clamp(track_.Travelled() + c.nose - tail + room, kPassBackUp, kMaxPassBackUp);
     // Straight back: swinging the nose aside sweeps it into the car's corner and overshoots the pass.
     backSteer_ = 0;
+}
+
+bool AutoDriver::WalledIn(const Pose& pose, const Chassis& c, Vector3 along, float side, float offset,
+                          float length) const {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) return false;
+    QueryFilter filter;
+    filter.layerMask = layers::Mask(layers::kDefault);
+    filter.triggers = QueryTriggerInteraction::Ignore;
+    filter.ignoreBody = body_.get();
+    const Vector3 across = Vector3(along.z, 0, -along.x) * side;
+    // Clear of the ground under it and of kerbs: what stops a pass stands taller than that.
+    const float radius = c.halfWidth + kWallMargin;
+    const Vector3 from = pose.position + Vector3(0, radius + kKerbHeight, 0);
+    RaycastHit hit;
+    // Over to the pass's line, then along it past the car.
+    if (world->queries().SphereCast(from, radius, across, offset, hit, filter)) return true;
+    return world->queries().SphereCast(from + across * offset, radius, along, length, hit, filter);
 }
 
 float AutoDriver::OffsetPast(float side, float clear) const {
@@ -445,14 +511,37 @@ void AutoDriver::BackOntoEnd(VehicleController& v, const Pose& pose, const Chass
     stallFrom_ = pose.position;
 }
 
-void AutoDriver::WatchStall(VehicleController& v, const Pose& pose, float throttle, float dt) {
+void AutoDriver::WatchStall(VehicleController& v, const Pose& pose, const Chassis& c, float throttle, float dt) {
     if (throttle < kPushing || GroundDistance(pose.position, stallFrom_) > kStallDistance) {
         stallFrom_ = pose.position;
         stallFor_ = 0;
         return;
     }
     stallFor_ += dt;
-    if (stallFor_ >= stallTime) StartBackingUp(v, pose);
+    if (stallFor_ < stallTime) return;
+    // Shoving through traffic, a car against the front is no obstacle to back off from:
+    // it takes the blows, burns and is cleared away, so the driver keeps pressing on it.
+    if (pushUntil_ >= 0 && PressingOnTraffic(pose, c)) {
+        stallFor_ = 0;
+        stallFrom_ = pose.position;
+        return;
+    }
+    StartBackingUp(v, pose);
+}
+
+bool AutoDriver::PressingOnTraffic(const Pose& pose, const Chassis& c) const {
+    const Traffic t = LookForTraffic(pose, pose.forward, c.nose, kPressReach, c.halfWidth + kTrafficSweepMargin);
+    return t.seen && t.gap <= kPressReach;
+}
+
+void AutoDriver::StartPushing(VehicleController& v, const char* why) {
+    // Its tries start over: the cars it shoves are no obstacle that backing up could get round.
+    pushUntil_ = track_.Remaining() - std::max(Finite(pushLength, 30.0f), 0.0f);
+    tries_ = 0;
+    passes_ = blockerCount_ = 0;
+    // The shove has the whole of giveUpTime to get it on.
+    progress_.Reset();
+    Debug::Log(fmt::format("AutoDriver of \"{}\": {}; pushing on through it", v.name(), why));
 }
 
 void AutoDriver::StartBackingUp(VehicleController& v, const Pose& pose) {
@@ -472,12 +561,9 @@ void AutoDriver::BackUpAside(VehicleController& v, const Pose& pose, float side,
     const float togo = track_.Remaining();
     if (isTry) {
         if (tries_ > 0 && togo < triedAt_ - kTryProgress) tries_ = 0;
-        if (tries_ >= maxTries && pushUntil_ < 0 && TrafficAround(pose)) {
-            // Pinned among cars that stay put while it is near: as a player would, it rams its way out.
-            tries_ = 0;
-            pushUntil_ = togo - std::max(Finite(pushLength, 30.0f), 0.0f);
-            Debug::Log(fmt::format("AutoDriver of \"{}\": pinned by traffic; pushing on through it", v.name()));
-        }
+        // Pinned among cars that stay put while it is near: as a player would, it rams its way out
+        // (again, if the last shove ended with it still among them).
+        if (tries_ >= maxTries && TrafficAround(pose, kPinnedRadius)) StartPushing(v, "pinned by traffic");
         if (tries_ >= maxTries) return GiveUp(v, "backing up got it no closer");
         ++tries_;
         triedAt_ = togo;

@@ -26,15 +26,21 @@ namespace fh::app {
 // closer it gives up and reports Stuck (until Stop, or a route to another end).
 //
 // It watches the traffic ahead (one sphere swept along its heading over the
-// traffic cars' layer each frame): it slows for a car in its way and stops
-// trafficGap short of it. Traffic stops for a player close by, so a car that is
-// still standing there after trafficWait is gone round: the driver backs up
-// straight behind it and passes on the side that clears, by trafficMargin, every
-// car it met on that stretch (the other side if the same car stops it again),
-// at most maxPassOffset off the route. Passes are no tries toward giving up;
-// when maxPasses in a row get it nowhere (cars boxing it in stay put while it
-// is near) it drives on through them for pushLength, as a player would, and
-// so it does when its back-ups run out with traffic around it.
+// traffic cars' layer each frame, from just behind its front, so a car beside
+// its flank is not in the way): it slows for a car in its way and stops
+// trafficGap short of it, and with any traffic car within trafficNear it keeps
+// to trafficCruise, for a car turning out of a side road only comes into the
+// sweep when it is in the way. Traffic stops for a player close by, so a car
+// that is still standing there after trafficWait is gone round: the driver
+// backs up straight behind it and passes on the side that clears, by
+// trafficMargin, every car it met on that stretch (a car coming the other way on
+// its right, as on the road; the other side if the same car stops it again), at
+// most maxPassOffset off the route. Passes are no tries toward giving up; when
+// maxPasses in a row get it nowhere (cars boxing it in stay put while it is
+// near), or passing has taken half of giveUpTime, it drives on through them for
+// pushLength, as a player would, and so it does when its back-ups run out with
+// traffic around it. Shoving, it keeps pressing on a car against its front
+// until the car is wrecked and cleared, with the whole of giveUpTime for it.
 //
 // The vehicle needs a Rigidbody on its object. While the body is kinematic (the
 // game freezes the vehicle at a target) the driver only holds the brake. It
@@ -65,10 +71,12 @@ public:
     float giveUpTime = 60.0f;     // seconds without getting closer before it gives up anyway
     float trafficGap = 4.0f;      // metres kept between the nose and a traffic car ahead
     float trafficWait = 1.5f;     // seconds standing behind traffic before going round it
-    float trafficLook = 40.0f;    // metres ahead watched for traffic at most
+    float trafficLook = 160.0f;   // metres ahead watched for traffic at most: a stop from 100 km/h
     float trafficMargin = 1.0f;   // metres kept beside a traffic car passed
     float maxPassOffset = 4.5f;   // metres aside of the route a pass may take at most
     int maxPasses = 4;            // passes in a row before it pushes on through the traffic
+    float trafficNear = 35.0f;    // metres round it within which a traffic car slows it
+    float trafficCruise = 50.0f;  // km/h it keeps to at most with traffic that near
     float pushLength = 30.0f;     // metres of route driven through traffic before watching it again
 
     // The route, replaced as often as it comes (every frame from the route line):
@@ -111,6 +119,7 @@ private:
         Vector3 at;       // its middle
         Vector3 extents;  // half the size of its box, on the world's axes
         const void* who = nullptr;  // its collider, to know it again (never followed)
+        bool oncoming = false;      // it faces the vehicle's way
     };
     struct Pose {
         Vector3 position, rearAxle, forward, right;  // forward and right flat and unit
@@ -130,10 +139,15 @@ private:
     void WatchTraffic(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t, float dt);
     void GoRound(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t);
     bool Passing() const;
-    bool TrafficAround(const Pose& pose) const;
+    bool TrafficAround(const Pose& pose, float radius) const;
+    float AmongTrafficSpeed(const Pose& pose, float braking) const;
     float OffsetPast(float side, float clear) const;
+    // Whether a wall or building stands in the way of a pass `offset` to `side` of `along`.
+    bool WalledIn(const Pose& pose, const Chassis& c, Vector3 along, float side, float offset, float length) const;
     void GiveUp(VehicleController& v, const char* why);
-    void WatchStall(VehicleController& v, const Pose& pose, float throttle, float dt);
+    void WatchStall(VehicleController& v, const Pose& pose, const Chassis& c, float throttle, float dt);
+    bool PressingOnTraffic(const Pose& pose, const Chassis& c) const;
+    void StartPushing(VehicleController& v, const char* why);
     Vector3 DetourOffset(float aimArc) const;
     float Steer(const Pose& pose, const Chassis& c, Vector3 aim) const;
     float TargetSpeed(const Pose& pose, const Chassis& c, float ahead, float steer) const;

@@ -7,7 +7,7 @@ namespace fh::content::level {
 // How the roads are filled with traffic.
 struct TrafficPlan {
     float pointSpacing = 20;    // metres between lane points at most
-    float metresPerCar = 140;   // of lane, per car a road's spawner keeps
+    float metresPerCar = 100;   // of lane, per car a road's spawner keeps: 220 cars across the map
     float laneSpread = 0.3f;    // how far cars wander across their lane
     float keepRight = 0.7f;     // metres right of the lane's middle: room for a truck on the crown
     float height = 0;           // of the road surface
