@@ -251,6 +251,15 @@ void GameManager::SwitchToBigTruck() { SwitchTo(*this, kBigTruckRig, kNoQuest); 
 void GameManager::SwitchToHelicopter() { SwitchTo(*this, kHelicopterRig, kNoQuest); }
 
 // Every vehicle is parked as its decoy, and the farm owner walks from the start.
+void GameManager::SwitchToQuestVehicle(int character) {
+    switch (character) {
+        case 0: SwitchToTruck(); break;
+        case 1: SwitchToBigTruck(); break;
+        case 2: SwitchToHelicopter(); break;
+        default: break;
+    }
+}
+
 void GameManager::SwitchToPlayer() {
     Place::PositionRotation(StartingTransform, FarmOwnerPlayer);
     for (const VehicleRig* rig : kRigs) {

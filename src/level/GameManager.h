@@ -89,6 +89,8 @@ public:
     void SwitchToBigTruck();
     void SwitchToHelicopter();
     void SwitchToPlayer();
+    // The vehicle of a quest character: 0 a truck, 1 the big truck, 2 the helicopter; any other switches nothing.
+    void SwitchToQuestVehicle(int character);
     void DeactivateAnimalDecoy();
     void ActivateAnimalDecoy(int i);
     void ToggleHelicopterCage(bool State);

@@ -56,12 +56,7 @@ void GameStart::LaunchQuest() {
         quests->PlaceDeliveryPoint();
     else
         quests->PlacePickUpPoint();
-    switch (quests->GetQuestCharacter()) {
-        case 2: game->SwitchToHelicopter(); break;
-        case 1: game->SwitchToBigTruck(); break;
-        case 0: game->SwitchToTruck(); break;
-        default: break;
-    }
+    game->SwitchToQuestVehicle(quests->GetQuestCharacter());
     Sounds::PlayTriggerSound();
     Place::Show(game->AllControls, true);
     Place::Show(game->PlayerHUD, true);

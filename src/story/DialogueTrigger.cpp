@@ -93,12 +93,7 @@ void DialogueTrigger::HandOverToPlay() {
     }
     if (HandsOverAtDeliveryPoint(quests->CurrentQuest)) quests->PlaceDeliveryPoint();
     else quests->PlacePickUpPoint();
-    switch (quests->GetQuestCharacter()) {
-        case 0: game->SwitchToTruck(); break;
-        case 1: game->SwitchToBigTruck(); break;
-        case 2: game->SwitchToHelicopter(); break;
-        default: break;
-    }
+    game->SwitchToQuestVehicle(quests->GetQuestCharacter());
     Sounds::PlayTriggerSound();
     Place::Show(quests->CutSceneCamera, false);
     Place::Show(quests->CutSceneCameraDailog, false);

@@ -20,12 +20,7 @@ void VehicleEntryPoint::OnTriggerEnter(Collider& other) {
     }
     Place::Show(Particles, false);
     quests->PlacePickUpPoint();
-    switch (quests->GetQuestCharacter()) {
-        case 2: game->SwitchToHelicopter(); break;
-        case 1: game->SwitchToBigTruck(); break;
-        case 0: game->SwitchToTruck(); break;
-        default: break;
-    }
+    game->SwitchToQuestVehicle(quests->GetQuestCharacter());
     Sounds::PlayTriggerSound();
     Once = true;
 }
