@@ -102,12 +102,16 @@ void mapPathCreator::RouteBackOntoMesh(const GameObject& player, Vector3 goal) {
 }
 
 std::optional<Vector3> mapPathCreator::WayOntoMesh(const GameObject& player) const {
+    // No heading meets the mesh nearer than its nearest point, nor at all without one in reach.
+    NavMeshHit nearest;
+    if (!NavMesh::SamplePosition(StartTransform, nearest, kRejoinReach, NavMesh::AllAreas)) return std::nullopt;
+    const float from = std::max(kRejoinStep, nearest.distance - kRejoinStep);
     std::optional<Vector3> best;
-    float bestDistance = Mathf::Infinity;
+    float bestDistance = kRejoinReach;
     for (int i = 0; i < kRejoinHeadings; ++i) {
         const float angle = 2.0f * Mathf::PI * static_cast<float>(i) / kRejoinHeadings;
         const Vector3 heading{std::sin(angle), 0, std::cos(angle)};
-        std::optional<Vector3> hit = FirstMeshPointAlong(heading, std::min(bestDistance, kRejoinReach));
+        std::optional<Vector3> hit = FirstMeshPointAlong(heading, from, bestDistance);
         if (!hit || !InSight(player, *hit)) continue;
         bestDistance = Vector3::Distance(StartTransform, *hit);
         best = hit;
@@ -115,8 +119,8 @@ std::optional<Vector3> mapPathCreator::WayOntoMesh(const GameObject& player) con
     return best;
 }
 
-std::optional<Vector3> mapPathCreator::FirstMeshPointAlong(Vector3 heading, float reach) const {
-    for (float d = kRejoinStep; d <= reach; d += kRejoinStep) {
+std::optional<Vector3> mapPathCreator::FirstMeshPointAlong(Vector3 heading, float from, float reach) const {
+    for (float d = from; d <= reach; d += kRejoinStep) {
         NavMeshHit hit;
         if (NavMesh::SamplePosition(StartTransform + heading * d, hit, kRejoinStep, NavMesh::AllAreas)) return hit.position;
     }
@@ -129,7 +133,8 @@ bool mapPathCreator::InSight(const GameObject& player, Vector3 to) const {
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!world) return true;
     QueryFilter filter;
-    filter.layerMask = ~layers::kGroundAndRoads;
+    // Buildings and fences stand on the default layer; cars in the way move on.
+    filter.layerMask = layers::Mask(layers::kDefault);
     filter.triggers = QueryTriggerInteraction::Ignore;
     filter.ignoreBody = player.GetComponent<Rigidbody>();
     const Vector3 from = StartTransform + Vector3::up() * kSightHeight;

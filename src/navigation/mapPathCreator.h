@@ -70,7 +70,7 @@ private:
     void Recompute();
     void RouteBackOntoMesh(const GameObject& player, Vector3 goal);
     std::optional<Vector3> WayOntoMesh(const GameObject& player) const;
-    std::optional<Vector3> FirstMeshPointAlong(Vector3 heading, float reach) const;
+    std::optional<Vector3> FirstMeshPointAlong(Vector3 heading, float from, float reach) const;
     bool InSight(const GameObject& player, Vector3 to) const;
     static void Fail(std::string_view what);
 
