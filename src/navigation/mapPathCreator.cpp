@@ -1,11 +1,13 @@
 #include "navigation/mapPathCreator.h"
 
 #include <cmath>
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "level/GameManager.h"
+#include "common/Layers.h"
 #include "navigation/NavMeshPathCreator.h"
 #include "navigation/SceneInstance.h"
 #include "platform/core/Log.h"
@@ -13,13 +15,23 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshHit.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/QueryFilter.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
 #include "startup/StoredKeys.h"
 
 namespace fh {
 
 namespace {
 constexpr float kRayLift = 1.0f;
+// Off the mesh (on open land, in a gap between buildings, outside a fence) the
+// route starts with a straight way back onto it: the nearest mesh point along
+// one of these headings that nothing stands in front of.
+constexpr int kRejoinHeadings = 16;
+constexpr float kRejoinStep = 2.0f;
+constexpr float kRejoinReach = 150.0f;  // a fence along a field's side, to the road by its gate
+constexpr float kSightHeight = 0.8f;    // under the top of a fence, over a kerb
 }  // namespace
 
 namespace {
@@ -71,13 +83,66 @@ void mapPathCreator::Recompute() {
     if (Physics::Raycast(from, -Vector3::up(), hit, rayCastDistance + kRayLift, _LayerMask)) StartTransform = hit.point;
     if (GameObject* end = endTransform_.get()) {
         if (StartTransform.x == Mathf::Infinity) return;
-        NavMesh::CalculatePath(StartTransform, end->transform()->position(), NavMesh::AllAreas, Drawpath);
+        const Vector3 goal = end->transform()->position();
+        if (!NavMesh::CalculatePath(StartTransform, goal, NavMesh::AllAreas, Drawpath)) RouteBackOntoMesh(*player, goal);
         DoUpdate();
         return;
     }
     if (!lineRenderer || !onRoadLineRenderer) return;
     lineRenderer->set_positionCount(0);
     onRoadLineRenderer->set_positionCount(0);
+}
+
+// A start the mesh cannot place: the straight way back onto it, then the mesh's
+// route from there. Nothing found leaves the path empty, so the lines stay.
+void mapPathCreator::RouteBackOntoMesh(const GameObject& player, Vector3 goal) {
+    std::optional<Vector3> rejoin = WayOntoMesh(player);
+    if (!rejoin || !NavMesh::CalculatePath(*rejoin, goal, NavMesh::AllAreas, Drawpath)) return;
+    Drawpath.corners.insert(Drawpath.corners.begin(), StartTransform);
+}
+
+std::optional<Vector3> mapPathCreator::WayOntoMesh(const GameObject& player) const {
+    // No heading meets the mesh nearer than its nearest point, nor at all without one in reach.
+    NavMeshHit nearest;
+    if (!NavMesh::SamplePosition(StartTransform, nearest, kRejoinReach, NavMesh::AllAreas)) return std::nullopt;
+    const float from = std::max(kRejoinStep, nearest.distance - kRejoinStep);
+    std::optional<Vector3> best;
+    float bestDistance = kRejoinReach;
+    for (int i = 0; i < kRejoinHeadings; ++i) {
+        const float angle = 2.0f * Mathf::PI * static_cast<float>(i) / kRejoinHeadings;
+        const Vector3 heading{std::sin(angle), 0, std::cos(angle)};
+        std::optional<Vector3> hit = FirstMeshPointAlong(heading, from, bestDistance);
+        if (!hit || !InSight(player, *hit)) continue;
+        bestDistance = Vector3::Distance(StartTransform, *hit);
+        best = hit;
+    }
+    return best;
+}
+
+std::optional<Vector3> mapPathCreator::FirstMeshPointAlong(Vector3 heading, float from, float reach) const {
+    for (float d = from; d <= reach; d += kRejoinStep) {
+        NavMeshHit hit;
+        if (NavMesh::SamplePosition(StartTransform + heading * d, hit, kRejoinStep, NavMesh::AllAreas)) return hit.position;
+    }
+    return std::nullopt;
+}
+
+// Nothing solid (a wall, a fence) between the ground under the player and `to`;
+// the player's own body does not count.
+bool mapPathCreator::InSight(const GameObject& player, Vector3 to) const {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) return true;
+    QueryFilter filter;
+    // Buildings and fences stand on the default layer; cars in the way move on.
+    filter.layerMask = layers::Mask(layers::kDefault);
+    filter.triggers = QueryTriggerInteraction::Ignore;
+    filter.ignoreBody = player.GetComponent<Rigidbody>();
+    const Vector3 from = StartTransform + Vector3::up() * kSightHeight;
+    const Vector3 way = to + Vector3::up() * kSightHeight - from;
+    const float length = way.magnitude();
+    if (length <= 0) return true;
+    RaycastHit hit;
+    return !world->queries().Raycast(from, way / length, length, hit, filter);
 }
 
 void mapPathCreator::DoUpdate() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,10 @@ namespace fh {
 // The route line builder: every frame, the route on the navmesh from the ground
 // under the active player to the end target, drawn twice, once for the map and
 // once a little above the road. Nothing is kept from one frame's route to the
-// next but the points the lines show.
+// next but the points the lines show. A player off the mesh (open land beside a
+// road, a gap between buildings, outside a fence) gets a route that first goes
+// straight back onto it, to the nearest mesh point no wall or fence stands in
+// front of, within 150 m; with none, the lines stay as they were.
 class mapPathCreator : public Behaviour, public IRouteTarget {
 public:
     // Published before the rest of its scene wakes: the quest sequence aims it.
@@ -64,6 +68,10 @@ public:
 
 private:
     void Recompute();
+    void RouteBackOntoMesh(const GameObject& player, Vector3 goal);
+    std::optional<Vector3> WayOntoMesh(const GameObject& player) const;
+    std::optional<Vector3> FirstMeshPointAlong(Vector3 heading, float from, float reach) const;
+    bool InSight(const GameObject& player, Vector3 to) const;
     static void Fail(std::string_view what);
 
     Ref<GameObject> endTransform_;

@@ -105,11 +105,60 @@ TEST_F(RouteLineTest, AFailedQueryKeepsTheLastLinesAndAMissedRayTheLastGroundPoi
     const auto fromLastGround = Route(ground, {6, 0, -5});
     EXPECT_TRUE(Drawn(fromLastGround)) << "the route starts from the last ground point found";
 
-    GroundCollider("Roof", {60, -0.1f, 5}, {10, 0.2f, 10});  // ground the navmesh does not cover
-    truck->transform()->set_position({60, 1, 5});
+    // Ground the navmesh does not cover, farther from it than a way back is looked for.
+    GroundCollider("Roof", {180, -0.1f, 5}, {10, 0.2f, 10});
+    truck->transform()->set_position({180, 1, 5});
     Step();
-    EXPECT_NEAR(builder->StartTransform.x, 60, 1e-4f);
-    EXPECT_TRUE(Drawn(fromLastGround)) << "a start off the mesh gives no path: the lines stay";
+    EXPECT_NEAR(builder->StartTransform.x, 180, 1e-4f);
+    EXPECT_TRUE(Drawn(fromLastGround)) << "a start far off the mesh gives no path: the lines stay";
+}
+
+// Whether the ground segment a-b passes over the box's footprint (sampled every 10 cm).
+bool Crosses(Vector3 a, Vector3 b, Vector3 centre, Vector3 size) {
+    const float length = Vector3::Distance(Vector3{a.x, 0, a.z}, Vector3{b.x, 0, b.z});
+    const int steps = std::max(1, static_cast<int>(length / 0.1f));
+    for (int i = 0; i <= steps; ++i) {
+        const Vector3 p = Vector3::Lerp(a, b, static_cast<float>(i) / steps);
+        if (std::fabs(p.x - centre.x) < size.x * 0.5f && std::fabs(p.z - centre.z) < size.z * 0.5f) return true;
+    }
+    return false;
+}
+
+// A truck on open land 6.5 m north of the mesh's edge (z = 9.5), beyond where a
+// query can place it: the route goes straight back onto the mesh, round a shed
+// standing between it and the nearest mesh point, then on to the end.
+TEST_F(RouteLineTest, AStartOffTheMeshGoesBackOntoItWhereNoWallStandsInTheWay) {
+    GroundCollider("Open land", {0, -0.1f, 20}, {40, 0.2f, 14});
+    const Vector3 shedCentre{-6, 1, 12.5f}, shedSize{6, 2, 2};
+    struct Case {
+        const char* what;
+        bool shed;
+    };
+    for (const Case c : {Case{"nothing in the way", false}, Case{"a shed in the way", true}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* shed = nullptr;
+        if (c.shed) {
+            shed = At("Shed", shedCentre);
+            shed->AddComponent<BoxCollider>()->set_size(shedSize);
+        }
+        truck->transform()->set_position({-6, 1, 16});
+        AimAs(end);
+        Step(2);
+        const std::vector<Vector3> line = *builder->wayPoint;
+        ASSERT_GE(line.size(), 3u);
+        EXPECT_NEAR((line.front() - Vector3{-6, 0, 16}).magnitude(), 0, 1e-3f) << "from the ground under the truck";
+        EXPECT_NEAR((line.back() - end->transform()->position()).magnitude(), 0, 0.3f) << "to the end";
+        EXPECT_TRUE(Drawn(line));
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SamplePosition(line[1], hit, 0.05f, NavMesh::AllAreas)) << "back onto the mesh";
+        for (size_t i = 1; c.shed && i < line.size(); ++i)
+            EXPECT_FALSE(Crosses(line[i - 1], line[i], shedCentre, shedSize)) << "leg " << i;
+        // Without the shed the way back is the straight one south, through where it would stand.
+        if (!c.shed) EXPECT_TRUE(Crosses(line[0], line[1], shedCentre, shedSize));
+        if (shed) GameObject::Destroy(shed);
+        truck->transform()->set_position({-6, 1, 5});
+        Step(2);
+    }
 }
 
 TEST_F(RouteLineTest, FailuresAreLoggedEachFrameAndTheNextFrameTriesAgain) {
