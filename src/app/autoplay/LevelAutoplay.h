@@ -39,7 +39,10 @@ namespace fh::app {
 // the last one).
 class LevelAutoplay {
 public:
-    static constexpr double kQuestLimit = 600.0;
+    // The longest quest, the big truck's run from the farm to the harbour and
+    // back through the city, takes 420-580 s of play among 220 cars and the ad
+    // breaks; the drivers' own no-progress watch catches a real stall sooner.
+    static constexpr double kQuestLimit = 900.0;
     // The longest story step is the 46 s start cutscene; a tour, a shot or a line
     // still up after this has stopped.
     static constexpr double kStoryStepLimit = 180.0;
