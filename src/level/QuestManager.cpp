@@ -476,13 +476,8 @@ void QuestManager::MoveToSecondCamera() {
 void QuestManager::MoveToThirdCamera() {
     ShowShot(2, true);
     ShowShot(1, false);
-    JobStats* job = Quest();
-    if (!job) return;
-    const float* traversal = ItemAt(job->CameraTraversalTime, 2, *this, "JobStats.CameraTraversalTime");
-    Invoke("ActivateSubtitleBox", traversal ? *traversal : 0.0f);
+    ScheduleShot(2, kAfterShot[2]);
     TurnOnQuestCharacter();
-    const float* length = ItemAt(job->CutsceneTimes, 2, *this, "JobStats.CutsceneTimes");
-    Invoke(kAfterShot[2], length ? *length : 0.0f);
 }
 
 void QuestManager::TurnOnQuestCharacter() {

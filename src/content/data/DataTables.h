@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,13 @@ namespace fh::content::data {
 
 // The text of the table file `name` ("quests.json"), or nothing for an unknown name.
 std::optional<std::string_view> Table(std::string_view name);
+// The same, or nothing with the line "<name>: not built into this game" added to
+// `errors` for a scene that refuses to build without it.
+inline std::optional<std::string_view> Table(std::string_view name, std::vector<std::string>& errors) {
+    std::optional<std::string_view> text = Table(name);
+    if (!text) errors.push_back(std::string(name) + ": not built into this game");
+    return text;
+}
 // Every table's file name, in name order.
 std::vector<std::string_view> TableNames();
 

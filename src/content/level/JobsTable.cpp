@@ -78,11 +78,8 @@ std::optional<JobsTable> ReadJobsTable(std::string_view text, std::string_view s
 }
 
 std::optional<JobsTable> ReadBuiltInJobsTable(std::vector<std::string>& errors) {
-    std::optional<std::string_view> text = data::Table(kJobsTableFile);
-    if (!text) {
-        errors.push_back(std::string(kJobsTableFile) + ": not built into this game");
-        return std::nullopt;
-    }
+    std::optional<std::string_view> text = data::Table(kJobsTableFile, errors);
+    if (!text) return std::nullopt;
     return ReadJobsTable(*text, kJobsTableFile, errors);
 }
 

@@ -133,22 +133,16 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
 }
 
 std::optional<QuestTable> ReadBuiltInTable(std::vector<std::string>& errors) {
-    std::optional<std::string_view> text = data::Table(kQuestTableFile);
-    if (!text) {
-        errors.push_back(std::string(kQuestTableFile) + ": not built into this game");
-        return std::nullopt;
-    }
+    std::optional<std::string_view> text = data::Table(kQuestTableFile, errors);
+    if (!text) return std::nullopt;
     return ReadQuestTable(*text, kQuestTableFile, errors);
 }
 
 // The story goes with the quests it tells: read only against a sound quest table.
 std::optional<StoryTable> ReadStory(std::optional<std::string_view> storyTable, const QuestTable& quests,
                                     std::vector<std::string>& errors) {
-    if (!storyTable) storyTable = data::Table(kStoryTableFile);
-    if (!storyTable) {
-        errors.push_back(std::string(kStoryTableFile) + ": not built into this game");
-        return std::nullopt;
-    }
+    if (!storyTable) storyTable = data::Table(kStoryTableFile, errors);
+    if (!storyTable) return std::nullopt;
     return ReadStoryTable(*storyTable, kStoryTableFile, quests, errors);
 }
 
@@ -172,8 +166,9 @@ LevelBuild BuildLevelScene(Scene& scene, const LevelWorld& world, std::string_vi
 }
 
 LevelBuild BuildLevelScene(Scene& scene, const LevelWorld& world) {
-    std::optional<std::string_view> text = data::Table(kQuestTableFile);
-    if (!text) return Refused(scene, {std::string(kQuestTableFile) + ": not built into this game"}, false);
+    std::vector<std::string> errors;
+    std::optional<std::string_view> text = data::Table(kQuestTableFile, errors);
+    if (!text) return Refused(scene, errors, false);
     return BuildLevelScene(scene, world, *text, kQuestTableFile);
 }
 

@@ -273,11 +273,8 @@ private:
 }  // namespace
 
 void BuildRoadRules(Assembly& a) {
-    std::optional<std::string_view> text = data::Table(kTable);
-    if (!text) {
-        a.faults.push_back(std::string(kTable) + ": not built into this game");
-        return;
-    }
+    std::optional<std::string_view> text = data::Table(kTable, a.faults);
+    if (!text) return;
     try {
         const nlohmann::json json = TableField::Parse(*text, kTable);
         const TableField table(json, kTable);

@@ -113,9 +113,10 @@ std::vector<std::string> BuildMenuSceneFrom(Scene& scene, std::string_view shopT
 }
 
 void BuildMenuScene(Scene& scene) {
-    std::optional<std::string_view> text = data::Table(kShopTableFile);
+    std::vector<std::string> errors;
+    std::optional<std::string_view> text = data::Table(kShopTableFile, errors);
     if (!text) {
-        Refused(scene, {std::string(kShopTableFile) + ": not built into this game"});
+        Refused(scene, errors);
         return;
     }
     BuildMenuSceneFrom(scene, *text, kShopTableFile, level::LevelCount());

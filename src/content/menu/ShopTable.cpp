@@ -128,11 +128,8 @@ std::optional<ShopTable> ReadShopTable(std::string_view text, std::string_view s
 }
 
 std::optional<ShopTable> ReadBuiltInShopTable(std::vector<std::string>& errors) {
-    std::optional<std::string_view> text = data::Table(kShopTableFile);
-    if (!text) {
-        errors.push_back(std::string(kShopTableFile) + ": not built into this game");
-        return std::nullopt;
-    }
+    std::optional<std::string_view> text = data::Table(kShopTableFile, errors);
+    if (!text) return std::nullopt;
     return ReadShopTable(*text, kShopTableFile, errors);
 }
 
