@@ -1,13 +1,13 @@
 #include "navigation/mapPathCreator.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
-#include "level/GameManager.h"
 #include "common/Layers.h"
+#include "level/GameManager.h"
 #include "navigation/NavMeshPathCreator.h"
 #include "navigation/SceneInstance.h"
 #include "platform/core/Log.h"
