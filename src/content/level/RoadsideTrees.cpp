@@ -1,5 +1,6 @@
 #include "content/level/RoadsideTrees.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -37,10 +38,31 @@ bool CountryRoad(const RoadEdge& edge) {
     return false;
 }
 
-// On open grass, with grass on the road's side of it too.
+// The open land (the terrain, or a grass patch over it), not a road or a pavement.
 bool OnGrass(const WorldLayout& layout, Vector2 p) {
     const std::optional<float> y = layout.surfaces.HeightAt(p);
-    return y && *y < SurfaceHeight::Of(Surface::Pavement) && *y < SurfaceHeight::Of(Surface::Road);
+    return !y || *y < SurfaceHeight::Of(Surface::Road);
+}
+
+// Water is drawn flat over the terrain, at its own height: the lakes' and the sea's outlines.
+std::vector<Rect> WaterOf(const WorldLayout& layout) {
+    std::vector<Rect> out;
+    for (const WorldPiece& piece : layout.pieces) {
+        const std::vector<Vector3>& v = piece.mesh ? piece.mesh->vertices : std::vector<Vector3>{};
+        if (v.empty() || !std::all_of(v.begin(), v.end(), [](Vector3 p) { return p.y == SurfaceHeight::kWater; }))
+            continue;
+        Rect r{{v[0].x, v[0].z}, {v[0].x, v[0].z}};
+        for (Vector3 p : v) {
+            r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.z)};
+            r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.z)};
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+bool Dry(const std::vector<Rect>& water, Vector2 p, float margin) {
+    return std::none_of(water.begin(), water.end(), [&](const Rect& r) { return r.Grown(margin).Contains(p); });
 }
 
 bool ClearOfPlaces(const WorldLayout& layout, Vector2 p, float clearance) {
@@ -68,8 +90,8 @@ bool ClearOfRoads(const WorldLayout& layout, Vector2 p, float offset) {
     return true;
 }
 
-void AlongRoad(const WorldLayout& layout, const RoadEdge& edge, const RoadsideTreePlan& plan,
-               std::vector<Vector2>& out) {
+void AlongRoad(const WorldLayout& layout, const std::vector<Rect>& water, const RoadEdge& edge,
+               const RoadsideTreePlan& plan, std::vector<Vector2>& out) {
     float side = 1;
     for (size_t i = 1; i < edge.points.size(); ++i) {
         const Vector2 a = edge.points[i - 1], b = edge.points[i];
@@ -79,7 +101,8 @@ void AlongRoad(const WorldLayout& layout, const RoadEdge& edge, const RoadsideTr
         const Vector2 across{along.y, -along.x};
         for (float d = plan.spacing * 0.5f; d < length; d += plan.spacing, side = -side) {
             const Vector2 p = a + along * d + across * (plan.offset * side);
-            if (!OnGrass(layout, p) || !ClearOfPlaces(layout, p, plan.clearance)) continue;
+            if (!OnGrass(layout, p) || !Dry(water, p, kCrownWidth) || !ClearOfPlaces(layout, p, plan.clearance))
+                continue;
             if (!ClearOfRoads(layout, p, plan.offset - 0.01f)) continue;
             out.push_back(p);
         }
@@ -119,11 +142,12 @@ void MakeTree(GameObject& parent, const TreeMeshes& meshes, std::string name, Ve
 
 std::vector<Vector2> RoadsideTreeSpots(const WorldLayout& layout, const RoadsideTreePlan& plan) {
     std::vector<Vector2> spots;
+    const std::vector<Rect> water = WaterOf(layout);
     int roads = 0;
     for (const RoadEdge& edge : layout.roads.edges()) {
         if (!CountryRoad(edge)) continue;
         ++roads;
-        AlongRoad(layout, edge, plan, spots);
+        AlongRoad(layout, water, edge, plan, spots);
     }
     if (roads != static_cast<int>(kCountryRoads.size()))
         Debug::LogError("World: roadside trees: the world has " + std::to_string(roads) + " of the " +
