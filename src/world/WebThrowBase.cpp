@@ -25,10 +25,9 @@ Transform* WebThrowBase::Body() const {
     return transform();
 }
 
-bool WebThrowBase::Missing(const char* what, bool& reported) {
-    if (!reported) Debug::LogError(HierarchyPath() + ": the web throw has no " + what + ": no web is thrown");
+void WebThrowBase::Missing(const char* what, const char* so, bool& reported) {
+    if (!reported) Debug::LogError(HierarchyPath() + ": the web throw has no " + what + ": " + so);
     reported = true;
-    return true;
 }
 
 Vector3 WebThrowBase::AimPoint(const Ray& ray) const {
@@ -49,9 +48,10 @@ void WebThrowBase::Face(Vector3 direction) {
 
 void WebThrowBase::ThrowWeb(Vector3 target) {
     if (!webTemplate) {
-        Missing("web template", noTemplateReported_);
+        Missing("web template", "no web is thrown", noTemplateReported_);
         return;
     }
+    if (!webThrowPoint) Missing("throw point", "webs start at the character's feet", noThrowPointReported_);
     const Transform* from = webThrowPoint ? webThrowPoint.get() : transform();
     GameObject* web = Instantiate(webTemplate, from->position(), from->rotation());
     if (web) web->transform()->LookAt(target);
@@ -75,7 +75,7 @@ void WebThrowBase::Update() {
     Debug::Log("Input trigger.................");
     const Camera* view = camera.get();
     if (!view) {
-        Missing("camera to aim with", noCameraReported_);
+        Missing("camera to aim with", "no web is thrown", noCameraReported_);
         return;
     }
     const Ray ray = view->ViewportPointToRay({0.5f, 0.5f, 0});

@@ -54,9 +54,11 @@ private:
     void ThrowWeb(Vector3 target);
     void Face(Vector3 direction);
     Transform* Body() const;
-    bool Missing(const char* what, bool& reported);
+    // One error line per missing part, naming the character.
+    void Missing(const char* what, const char* so, bool& reported);
 
     bool noTemplateReported_ = false;
+    bool noThrowPointReported_ = false;
     bool noCameraReported_ = false;
 };
 

@@ -163,6 +163,7 @@ TEST_F(WebThrowTest, TheThrowAnimationsEventsThrowASecondWebAtTheSameSpotAndFini
 }
 
 TEST_F(WebThrowTest, WithoutAWebTemplateOrACameraItSaysSoOnceNamingTheCharacterAndThrowsNothing) {
+    const Prefab webTemplate = web->webTemplate;
     Object::Destroy(web);
     GameObject* other = Create("Spider", character->transform());
     other->AddComponent<Animator>();
@@ -181,9 +182,19 @@ TEST_F(WebThrowTest, WithoutAWebTemplateOrACameraItSaysSoOnceNamingTheCharacterA
     EXPECT_NEAR(spider->point.z, 15, 0.05f) << "the aim is still taken";
     EXPECT_EQ(spider->anim.get(), nullptr) << "the spider's starts without looking up an animator";
 
-    spider->camera = nullptr;
+    // Without a throw point the webs start at the character's own place.
+    spider->webTemplate = webTemplate;
+    spider->webThrowPoint = nullptr;
     Advance(1);
-    EXPECT_TRUE(LoggedError("Character/Spider: the web throw has no camera to aim with"));
+    ASSERT_FALSE(webs.empty());
+    EXPECT_LT(Vector3::Distance(webs.back()->transform()->position(), other->transform()->position()), 1e-4f);
+    EXPECT_TRUE(LoggedError("Character/Spider: the web throw has no throw point"));
+
+    spider->camera = nullptr;
+    const size_t thrown = webs.size();
+    Advance(1.5);
+    EXPECT_EQ(webs.size(), thrown);
+    EXPECT_TRUE(LoggedError("Character/Spider: the web throw has no camera to aim with: no web is thrown"));
 }
 
 }  // namespace

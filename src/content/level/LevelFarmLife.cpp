@@ -145,8 +145,8 @@ Prefab WebTemplate() {
     return Prefab("Web", [](GameObject& root) {
         auto* line = root.AddComponent<LineRenderer>();
         line->set_useWorldSpace(false);
-        line->set_startWidth(0.05f);
-        line->set_endWidth(0.02f);
+        line->set_startWidth(0.09f);
+        line->set_endWidth(0.05f);
         line->set_startColor(kWebColour);
         line->set_endColor(kWebColour);
         line->set_positionCount(2);
