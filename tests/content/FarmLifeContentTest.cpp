@@ -17,6 +17,7 @@
 #include "platform/core/FindObjects.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UiLayout.h"
@@ -158,6 +159,25 @@ TEST_F(RoadsideTreesTest, TreesStandAsleepOnGrassBesideTheCountryRoadsClearOfEve
         EXPECT_LT(Vector3::Distance(tree->transform()->position(), tree->OriginalPosition), 1e-3f);
     }
     for (const LogRecord& r : engine().log().Captured()) EXPECT_NE(r.level, LogLevel::Error) << r.text;
+
+    // A truck's weight at town speed knocks one over, and it is gone three seconds later.
+    TreePhysics* tree = trees.front();
+    const Vector3 base = tree->transform()->position();
+    GameObject* ram = GameObject::Create("Truck");
+    ram->set_tag("Player");
+    ram->transform()->set_position(base + Vector3{-4, 1.2f, 0});
+    ram->AddComponent<BoxCollider>()->set_size({2, 1.6f, 2});
+    auto* body = ram->AddComponent<Rigidbody>();
+    body->set_mass(3500);
+    body->set_velocity({12, 0, 0});
+    float tilt = 0;
+    for (int step = 0; step < 200 && !tree->Hit; ++step) {
+        StepPhysics(1);
+        tilt = std::max(tilt, Quaternion::Angle(tree->transform()->rotation(), tree->OriginalRotation));
+    }
+    EXPECT_TRUE(tree->Once);
+    EXPECT_TRUE(tree->Hit);
+    EXPECT_GT(tilt, 30.0f) << "it toppled before it went";
 }
 
 }  // namespace
