@@ -249,6 +249,15 @@ TEST_F(BullControlsTest, TheKitShowsAndTheBullListensOnlyForTheOwnerWithinReach)
         EXPECT_EQ(kit->activeSelf(), c.shown) << c.away;
         EXPECT_EQ(controller->enabled(), c.shown) << c.away;
     }
+    // The level's controls hidden (a cutscene): the kit goes with them and the bull is out of play.
+    game->ActivePlayer = owner;
+    owner->transform()->set_position({3, 10, 0});
+    Step();
+    ASSERT_TRUE(kit->activeSelf());
+    controls->gameObject()->SetActive(false);
+    Step();
+    EXPECT_FALSE(kit->activeSelf());
+    EXPECT_FALSE(controller->enabled());
 }
 
 TEST_F(BullControlsTest, WalkingOutOfReachStopsTheRunningBullAndItsAnimation) {
