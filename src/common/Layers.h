@@ -11,7 +11,11 @@ inline constexpr int kGround = 8;  // open land: terrain, farm land, fields, par
 inline constexpr int kRoad = 9;    // paved surfaces: roads, junctions, pavements, lots, plazas
 inline constexpr int kTraffic = 10;    // the traffic cars' bodies
 inline constexpr int kRoadRules = 11;  // the road rules' volumes, which only the player's vehicle meets
-inline constexpr int kPeople = 12;     // pedestrians', enemies' and animals' bodies and their volumes
+// The people the level moves by their controllers and crowd agents (walkers,
+// enemies, civilians) and their volumes: they meet the vehicles and the player,
+// not the ground, the roads or each other. What falls or walks on the ground by
+// its own weight (a ragdoll, the bull) is on the default layer.
+inline constexpr int kPeople = 12;
 inline constexpr int kUi = 5;      // screen elements
 // The map plane, player icon and map cameras: outside the band of layers whose
 // drawing distance the game camera shortens, and never under the route's ray.

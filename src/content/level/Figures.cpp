@@ -78,7 +78,8 @@ Figure Build(FigureMeshes& meshes, GameObject& parent, std::string name, const F
 }
 
 void MakeBone(GameObject& part, const PartShape& s, Rigidbody* torso) {
-    part.set_layer(layers::kPeople);
+    // A thrown body lands on the ground, which the people's layer does not meet.
+    part.set_layer(layers::kDefault);
     auto* box = part.AddComponent<BoxCollider>();
     box->set_size(s.size);
     box->set_center(s.centre);

@@ -90,7 +90,8 @@ BullController* Bull(Assembly& a) {
     MarkerPlace pens = a.AnchorPlace("farm_pens");
     GameObject* bull = a.Obj("Bull", a.Obj("FarmLife"));
     bull->transform()->SetPositionAndRotation(pens.position + kBullFromPens, Quaternion::Euler(0, 180, 0));
-    bull->set_layer(layers::kPeople);
+    // On the default layer: it walks on the ground, which the people's layer does not meet.
+    bull->set_layer(layers::kDefault);
     auto* box = bull->AddComponent<BoxCollider>();
     box->set_size({1.1f, 1.6f, 2.7f});
     box->set_center({0, 0.85f, 0.15f});
