@@ -64,7 +64,8 @@ void EnemyAI::Chase(NavMeshAgent& agent) {
     offMeshWarned_ = false;
     const Vector3 target = player->transform()->position();
     const bool agentHasIt = agent.hasPath() || agent.pathPending();
-    if (chasing_ && agentHasIt && (target - chased_).sqrMagnitude() < kRetarget * kRetarget) return;
+    const float slack = std::max(kRetarget, kRetargetShare * Vector3::Distance(target, transform()->position()));
+    if (chasing_ && agentHasIt && (target - chased_).sqrMagnitude() < slack * slack) return;
     // A player far above the mesh (the helicopter) gives no destination; the
     // enemy keeps going where it last saw the player on the ground.
     NavMeshHit below;

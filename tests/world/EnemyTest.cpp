@@ -448,15 +448,22 @@ TEST_F(EnemyTest, TheAnimationEventsAndInvokeReachTheOperationsByName) {
 }
 
 // The group's keeper puts reset enemies back at their posts, once they have been
-// hidden long enough and only while the player is far from the post.
-TEST_F(EnemyTest, TheRespawnerPutsAResetEnemyBackAtItsPostWhenThePlayerIsFar) {
+// hidden long enough and only while the player is far from the post but near
+// the group; it takes back enemies the player has left far behind.
+TEST_F(EnemyTest, TheRespawnerPutsEnemiesBackAtTheirPostsAndTakesThemInWhenThePlayerIsFarAway) {
     Enemy e = MakeEnemy({-10, 0, 5});
     e.health->QuestEnemy = true;
-    GameObject* group = Create("Group");
+    GameObject* group = At("Group", {-10, 0, 5});
     auto* keeper = group->AddComponent<EnemyRespawner>();
     keeper->Enemies = {e.health};
     keeper->RespawnDelay = 4;
     keeper->PlayerDistance = 20;
+    keeper->ShowDistance = 60;
+    keeper->HideDistance = 90;
+    auto waitShown = [&](int frames) {
+        for (int frame = 0; frame < frames && !e.root->activeSelf(); ++frame) Step();
+        return e.root->activeSelf();
+    };
     PlayerTo({-10, 0, 10});
     StepPhysics(2);
     e.root->transform()->set_position({0, 0, 0});  // it chased away from its post
@@ -466,12 +473,39 @@ TEST_F(EnemyTest, TheRespawnerPutsAResetEnemyBackAtItsPostWhenThePlayerIsFar) {
     Advance(keeper->RespawnDelay + 2);
     EXPECT_FALSE(e.root->activeSelf()) << "the player is 5 m from the post";
     PlayerTo({-10, 0, 25});  // 20 m away: exactly far enough
-    for (int frame = 0; frame < 70 && !e.root->activeSelf(); ++frame) Step();
-    ASSERT_TRUE(e.root->activeSelf());
+    ASSERT_TRUE(waitShown(70));
     EXPECT_LT(Flat(e.root->transform()->position(), {-10, 0, 5}), 0.1f);
     EXPECT_FALSE(e.health->Dead);
     StepPhysics(30);
     EXPECT_GT(e.root->transform()->position().z, 6) << "it chases again";
+    // The player 90 m from the group keeps it out; a little farther takes it in.
+    PlayerTo({80, 0, 5});
+    Advance(2.5);
+    EXPECT_TRUE(e.root->activeSelf());
+    PlayerTo({80.5f, 0, 5});
+    Advance(1.1);
+    EXPECT_FALSE(e.root->activeSelf());
+    // Back near the group, it is out again after its delay, at its post.
+    PlayerTo({20, 0, 5});
+    Advance(keeper->RespawnDelay - 1.5);
+    EXPECT_FALSE(e.root->activeSelf());
+    ASSERT_TRUE(waitShown(200));
+    EXPECT_LT(Flat(e.root->transform()->position(), {-10, 0, 5}), 0.1f);
+}
+
+TEST_F(EnemyTest, AnEnemyMadeHiddenComesOutAtTheFirstCheckOnlyWhileThePlayerIsNearTheGroup) {
+    Enemy e = MakeEnemy({5, 0, 5});
+    e.root->SetActive(false);
+    auto* keeper = At("Group", {0, 0, 0})->AddComponent<EnemyRespawner>();
+    keeper->Enemies = {e.health};
+    keeper->ShowDistance = 40;
+    keeper->PlayerDistance = 10;
+    PlayerTo({45, 0, 0});
+    Advance(EnemyRespawner::kCheckEvery * 3);
+    EXPECT_FALSE(e.root->activeSelf()) << "45 m from the group";
+    PlayerTo({25, 0, 0});
+    Advance(EnemyRespawner::kCheckEvery + 0.05);
+    EXPECT_TRUE(e.root->activeSelf());
 }
 
 }  // namespace
