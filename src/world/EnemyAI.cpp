@@ -56,8 +56,7 @@ void EnemyAI::Chase(NavMeshAgent& agent) {
         chasing_ = false;
         if (offMeshWarned_) return;
         // Said once: an enemy placed off the mesh stands where it is.
-        Debug::LogError("NOT ON NAVMESH");
-        Debug::LogWarning("EnemyAI on " + HierarchyPath() + ": its agent is not on the navigation mesh; it stands");
+        Debug::LogWarning("NOT ON NAVMESH: " + HierarchyPath() + " stands where it is");
         offMeshWarned_ = true;
         return;
     }
@@ -69,13 +68,13 @@ void EnemyAI::Chase(NavMeshAgent& agent) {
     // A player far above the mesh (the helicopter) gives no destination; the
     // enemy keeps going where it last saw the player on the ground.
     NavMeshHit below;
-    if (!NavMesh::SamplePosition(target, below, kTargetReach, NavMesh::AllAreas) ||
-        !agent.SetDestination(below.position)) {
-        if (!lostPlayer_) Debug::LogError("NOT ON NAVMESH");
-        lostPlayer_ = true;
+    if (!NavMesh::SamplePosition(target, below, kTargetReach, NavMesh::AllAreas)) return;
+    if (!agent.SetDestination(below.position)) {
+        if (!destinationFailed_) Debug::LogError("NOT ON NAVMESH");
+        destinationFailed_ = true;
         return;
     }
-    lostPlayer_ = false;
+    destinationFailed_ = false;
     chased_ = target;
     chasing_ = true;
 }

@@ -71,7 +71,7 @@ private:
     std::vector<Ref<Collider>> playerInside_;  // the player's colliders in the volume
     Vector3 chased_{};           // the last destination asked for
     bool chasing_ = false;       // chased_ is a destination the agent took
-    bool lostPlayer_ = false;    // the player is off the mesh: said once
+    bool destinationFailed_ = false;  // said once until a destination is taken again
     bool offMeshWarned_ = false; // the agent is off the mesh: said once
 };
 

@@ -147,11 +147,6 @@ protected:
             if (r.level == level && r.text.find(text) != std::string::npos) return true;
         return false;
     }
-    int Errors(std::string_view text) {
-        int n = 0;
-        for (auto& r : engine().log().Captured()) n += r.level == LogLevel::Error && r.text == text ? 1 : 0;
-        return n;
-    }
     // Apart on the ground plane (the agent stands on the mesh, a little above the ground).
     static float Flat(Vector3 a, Vector3 b) { return Vector2::Distance({a.x, a.z}, {b.x, b.z}); }
     static float Facing(const Enemy& e, Vector3 target) {
@@ -407,18 +402,21 @@ TEST_F(EnemyTest, AnEnemyOffTheMeshSaysSoOnceAndStands) {
     Enemy e = MakeEnemy(at);
     StepPhysics(60);
     EXPECT_FALSE(e.agent->isOnNavMesh());
-    EXPECT_EQ(Errors("NOT ON NAVMESH"), 1);
-    EXPECT_TRUE(Logged("EnemyAI on Enemy", LogLevel::Warning));
+    int warnings = 0;
+    for (auto& r : engine().log().Captured())
+        warnings += r.level == LogLevel::Warning && r.text.find("NOT ON NAVMESH: Enemy") == 0 ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(ErrorCount(), 0);
     EXPECT_LT(Vector3::Distance(e.root->transform()->position(), at), 1e-3f);
     // An enemy on the mesh beside it chases quietly.
     engine().log().ClearCaptured();
     Enemy onMesh = MakeEnemy({-20, 0, 0});
     StepPhysics(30);
-    EXPECT_EQ(Errors("NOT ON NAVMESH"), 0);
+    EXPECT_FALSE(Logged("NOT ON NAVMESH", LogLevel::Warning));
     EXPECT_GT(onMesh.root->transform()->position().x, -19.5f);
 }
 
-TEST_F(EnemyTest, APlayerHighAboveTheMeshIsLostOnceAndTheChaseKeepsItsLastDestination) {
+TEST_F(EnemyTest, APlayerHighAboveTheMeshKeepsTheChaseOnItsLastDestination) {
     Enemy e = MakeEnemy({-20, 0, 0});
     PlayerTo({10, 0, 10});
     StepPhysics(5);
@@ -427,8 +425,9 @@ TEST_F(EnemyTest, APlayerHighAboveTheMeshIsLostOnceAndTheChaseKeepsItsLastDestin
     StepPhysics(20);
     PlayerTo({12, 60, 10});
     StepPhysics(20);
-    EXPECT_EQ(Errors("NOT ON NAVMESH"), 1);
+    EXPECT_EQ(ErrorCount(), 0);
     EXPECT_NEAR(e.agent->destination().x, 10, 0.5f);
+    EXPECT_GT(e.root->transform()->position().x, -18.5f) << "still on its way";
     // Landed again: found again.
     PlayerTo({12, 0, 10});
     StepPhysics(2);
