@@ -35,7 +35,7 @@ inline constexpr float kMaxEnemyOffset = 60.0f;  // metres from the place
 // metres in that place's frame (x to the right, z the way it faces); "kind" is
 // quest, mobster or police; "count" 1 to kMaxEnemiesInGroup; "health" 1 to 20
 // (3 when left out). Every fault is one line naming the field:
-//   enemies.json: groups[2].kind: expected one of quest, mobster, police
+//   enemies.json: groups[2].kind: "gangster" is not one of quest, mobster, police
 // With any fault there is no table.
 std::optional<EnemiesTable> ReadEnemiesTable(std::string_view text, std::string_view source, const QuestTable& quests,
                                              const LevelWorld& world, std::vector<std::string>& errors);
