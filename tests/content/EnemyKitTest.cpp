@@ -146,20 +146,30 @@ TEST_F(EnemyKitTest, AWalkersKitWaitsDisabledOnTheWalkersOwnAnimatorAndBody) {
     EXPECT_EQ(own->currentState(), "Shooting");
 }
 
-TEST_F(EnemyKitTest, ATruckDrivingIntoAStandingEnemyPushesItAsideAndDrivesOn) {
-    EnemyKitOptions o;
-    EnemyKit kit = Armed({0, 0, 0}, o);
-    kit.ai->PatrolMode = true;  // it stands in the road
-    kit.agent->ResetPath();
+TEST_F(EnemyKitTest, ATruckDrivingIntoAStandingEnemySlowlyPushesItAsideAndFastRunsItOver) {
+    struct Case {
+        float speed;
+        bool dies;
+    };
     truck->set_isKinematic(false);
     truck->set_useGravity(false);
     truck->set_constraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
-    player->transform()->set_position({0.3f, 0, 10});
-    StepPhysics(1);
-    truck->set_velocity({0, 0, -6});
-    StepPhysics(150);  // 3 s: 18 m at that speed, the enemy 10 m ahead
-    EXPECT_LT(player->transform()->position().z, -4.0f) << "the truck got past";
-    EXPECT_GT(Vector3::Distance(kit.ai->transform()->position(), {0, 0, 0}), 0.5f) << "the enemy was pushed";
+    for (Case c : {Case{3, false}, Case{9, true}}) {
+        EnemyKit kit = Armed({0, 0, 0});
+        kit.ai->PatrolMode = true;  // it stands in the road
+        kit.agent->ResetPath();
+        truck->set_velocity({});
+        player->transform()->set_position({0.3f, 0, 10});
+        StepPhysics(1);
+        truck->set_velocity({0, 0, -c.speed});
+        StepPhysics(static_cast<int>(18 / c.speed / 0.02f));  // time for 18 m, the enemy 10 m ahead
+        EXPECT_LT(player->transform()->position().z, -4.0f) << "the truck got past at " << c.speed;
+        EXPECT_EQ(kit.health->Dead, c.dies) << c.speed;
+        if (!c.dies)
+            EXPECT_GT(Vector3::Distance(kit.ai->transform()->position(), {0, 0, 0}), 0.5f) << "the enemy was pushed";
+        Object::Destroy(kit.ai->gameObject());
+        Step();
+    }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "world/EnemyAI.h"
 #include "world/EnemyHealth.h"
 #include "world/EnemyRespawner.h"
+#include "world/RunOverDamage.h"
+#include "platform/physics/Collision.h"
 
 namespace fh::test {
 namespace {
@@ -505,6 +507,61 @@ TEST_F(EnemyTest, AnEnemyMadeHiddenComesOutAtTheFirstCheckOnlyWhileThePlayerIsNe
     PlayerTo({25, 0, 0});
     Advance(EnemyRespawner::kCheckEvery + 0.05);
     EXPECT_TRUE(e.root->activeSelf());
+}
+
+TEST_F(EnemyTest, AVehicleRunningIntoAnEnemyFastKillsItAndOneAtWalkingPacePushesItAside) {
+    struct Case {
+        float speed;
+        bool dies;
+    };
+    for (Case c : {Case{2.5f, false}, Case{10.0f, true}}) {
+        Enemy e = MakeEnemy({0, 0, 0}, true, true);
+        auto* runOver = e.root->AddComponent<RunOverDamage>();
+        runOver->Health = e.health;
+        runOver->MinimumSpeed = 6;
+        // The truck as a free body sliding along the ground.
+        PlayerTo({0.4f, 0, 6});
+        Rigidbody* truck = player->GetComponent<Rigidbody>();
+        truck->set_isKinematic(false);
+        truck->set_useGravity(false);
+        truck->set_constraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+        StepPhysics(1);
+        truck->set_velocity({0, 0, -c.speed});
+        StepPhysics(static_cast<int>(12 / c.speed / 0.02f));  // time for 12 m
+        EXPECT_EQ(e.health->Dead, c.dies) << c.speed;
+        EXPECT_LT(player->transform()->position().z, -2.0f) << "the truck drove on at " << c.speed;
+        truck->set_velocity({});
+        truck->set_isKinematic(true);
+        Object::Destroy(e.root);
+        Object::Destroy(e.health->DeathEffect.get());
+        Step();
+    }
+}
+
+TEST_F(EnemyTest, RunOverDamageStartsExactlyAtItsSpeedAndOnlyForThePlayer) {
+    Enemy e = MakeEnemy({0, 0, 0}, true, true);
+    auto* runOver = e.root->AddComponent<RunOverDamage>();
+    runOver->Health = e.health;
+    runOver->MinimumSpeed = 6;
+    runOver->Damage = 1;
+    GameObject* car = At("TrafficCar", {0, 0, 10});
+    auto* carBox = AddBox(car, {2, 1.5f, 4});
+    auto hitBy = [&](Collider* by, Vector3 velocity) {
+        InFrameDo([&] {
+            Collision c;
+            c.collider = by;
+            c.gameObject = by->gameObject();
+            c.relativeVelocity = velocity;
+            runOver->OnCollisionEnter(c);
+        });
+    };
+    Collider* truck = player->GetComponent<Collider>();
+    hitBy(truck, {0, 0, -5.99f});
+    EXPECT_EQ(e.health->Health, 3);
+    hitBy(truck, {0, 0, -6});
+    EXPECT_EQ(e.health->Health, 2);
+    hitBy(carBox, {0, 0, -20});
+    EXPECT_EQ(e.health->Health, 2) << "only the player's vehicles";
 }
 
 }  // namespace

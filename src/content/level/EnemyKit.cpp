@@ -19,6 +19,7 @@
 #include "world/AgentGait.h"
 #include "world/EnemyAI.h"
 #include "world/EnemyHealth.h"
+#include "world/RunOverDamage.h"
 
 namespace fh::content::level {
 
@@ -163,6 +164,9 @@ void Health(FigureMeshes& meshes, GameObject& root, const Figure& figure, EnemyK
     for (Renderer* r : figure.renderers) kit.health->CharacterMeshes.emplace_back(r);
     kit.health->DeathDoll = kit.deathDoll;
     kit.health->DeathEffect = kit.deathEffect;
+    kit.runOver = root.AddComponent<RunOverDamage>();
+    kit.runOver->Health = kit.health;
+    kit.runOver->MinimumSpeed = o.runOverSpeed;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ class GameObject;
 class LineRenderer;
 class NavMeshAgent;
 class Rigidbody;
+class RunOverDamage;
 class SphereCollider;
 }  // namespace fh
 
@@ -26,6 +27,8 @@ struct EnemyKitOptions {
     int health = 3;
     bool pooled = true;
     bool questEnemy = false, mobster = false, police = false;
+    // A player's vehicle hitting the body this fast (metres per second) kills it.
+    float runOverSpeed = 6.0f;
     FigureLook look;  // the death doll's clothes: the figure's own
 };
 
@@ -33,6 +36,7 @@ struct EnemyKitOptions {
 struct EnemyKit {
     EnemyAI* ai = nullptr;
     EnemyHealth* health = nullptr;  // null without health
+    RunOverDamage* runOver = nullptr;  // null without health
     NavMeshAgent* agent = nullptr;
     Animator* animator = nullptr;
     Rigidbody* body = nullptr;
@@ -54,7 +58,7 @@ int EnemyShotMask();
 // the hit effect template, the range sphere, the crowd agent, the animator's
 // "Idle", "Run" and "Shooting" states (its clip's events fire the flash), the
 // brain and, unless left out, the health with its capsule, death doll and
-// effect. The root's own animator and rigid body are used when it has them
+// effect, and the damage of being run over. The root's own animator and rigid body are used when it has them
 // (a lane walker's); otherwise the kit adds a light body that the player's
 // vehicles push aside. The figure is posed from the animator unless the root
 // already has a pose. Puts the root on the people's layer.
