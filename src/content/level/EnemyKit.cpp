@@ -96,6 +96,10 @@ Rigidbody* Body(GameObject& root) {
 }
 
 NavMeshAgent* Agent(GameObject& root, bool armed) {
+    if (auto* own = root.GetComponent<NavMeshAgent>()) {
+        own->set_enabled(armed);
+        return own;
+    }
     auto* agent = root.AddComponent<NavMeshAgent>();
     agent->set_speed(3.5f);
     agent->set_acceleration(10.0f);

@@ -58,10 +58,11 @@ int EnemyShotMask();
 // the hit effect template, the range sphere, the crowd agent, the animator's
 // "Idle", "Run" and "Shooting" states (its clip's events fire the flash), the
 // brain and, unless left out, the health with its capsule, death doll and
-// effect, and the damage of being run over. The root's own animator and rigid body are used when it has them
-// (a lane walker's); otherwise the kit adds a light body that the player's
-// vehicles push aside. The figure is posed from the animator unless the root
-// already has a pose. Puts the root on the people's layer.
+// effect, and the damage of being run over. The root's own animator, rigid
+// body and agent are used when it has them (a lane walker's); otherwise the kit
+// adds a light body that the player's vehicles push aside. The figure is posed
+// from the animator unless the root already has a pose. Puts the root on the
+// people's layer.
 EnemyKit AddEnemyKit(FigureMeshes& meshes, GameObject& root, const Figure& figure, const EnemyKitOptions& options = {});
 
 }  // namespace fh::content::level
