@@ -235,6 +235,8 @@ void BuildOnly(benchmark::State& state, World& w) {
 // target volumes as ghost objects, and per frame the route line's ground ray and a
 // Detour search from under the raw truck to the same end.
 
+// A quest that opens on the level-start panel (the first ones open with the tour and a phone call).
+constexpr int kBenchQuest = 2;
 constexpr int kFrameBlock = 8;
 // 1280 frames: 21 s from the start to the pick-up's volume, all of it driving. Past
 // that the game freezes the truck at the target and moves it, which the raw side
@@ -531,6 +533,7 @@ struct RawLevel {
             w.m_maxSuspensionTravelCm = v.maxSuspensionTravel * 100.0f;
             w.m_frictionSlip = v.frictionSlip;
             w.m_rollInfluence = v.rollInfluence;
+            w.m_wheelsSuspensionForce = 0;  // Bullet leaves it unset until the first update
             w.m_maxSuspensionForce = std::max(2.0f * weight, 1.0f);
         }
         maxMotor = v.maxMotorForce, maxBrake = v.maxBrakeForce, handbrakeForce = v.handbrakeForce;
@@ -689,7 +692,7 @@ double Apart(const RawLevel& raw, size_t frame) {
 void SceneFrame(benchmark::State& state, World& w) {
     Engine& engine = *w.engine;
     content::RegisterScenes(engine);
-    content::level::ChooseLevel(0);
+    content::level::ChooseLevel(kBenchQuest);
     engine.LoadSceneNow(scenes::kLevel);
     AdapterLevel a(engine);
     Check(WaitForTruck(engine, a), "the first quest never handed over its truck");
@@ -822,7 +825,7 @@ int main(int argc, char** argv) {
         ->Unit(kMillisecond)
         ->Iterations(3);
     // Last: it replaces the world-only level scene with the game's own.
-    benchmark::RegisterBenchmark("scene_frame/quest0_truck_on_route", [&](auto& s) { SceneFrame(s, w); })
+    benchmark::RegisterBenchmark("scene_frame/quest2_truck_on_route", [&](auto& s) { SceneFrame(s, w); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
         ->Iterations(kFrameBlocks);

@@ -322,7 +322,8 @@ AutoDriver::Traffic AutoDriver::LookForTraffic(const Pose& pose, Vector3 directi
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!world) return t;
     QueryFilter filter;
-    filter.layerMask = layers::Mask(layers::kTraffic);
+    // People in the way are waited for and gone round like cars; only cars set the pace around.
+    filter.layerMask = layers::Mask(layers::kTraffic) | layers::Mask(layers::kPeople);
     filter.triggers = QueryTriggerInteraction::Ignore;
     filter.ignoreBody = body_.get();
     // From a little behind the front, so a car already touching it is still met, but one

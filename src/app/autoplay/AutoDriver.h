@@ -26,7 +26,7 @@ namespace fh::app {
 // closer it gives up and reports Stuck (until Stop, or a route to another end).
 //
 // It watches the traffic ahead (one sphere swept along its heading over the
-// traffic cars' layer each frame, from just behind its front, so a car beside
+// traffic cars' and people's layers each frame, from just behind its front, so a car beside
 // its flank is not in the way): it slows for a car in its way and stops
 // trafficGap short of it, and with any traffic car within trafficNear it keeps
 // to trafficCruise, for a car turning out of a side road only comes into the
