@@ -36,8 +36,8 @@ constexpr int kVergePasses = 3;   // a corner between two roads may need a secon
 // The group's keeper.
 constexpr float kRespawnDelay = 25.0f;
 constexpr float kPlayerDistance = 45.0f;
-constexpr float kShowDistance = 170.0f;
-constexpr float kHideDistance = 260.0f;
+constexpr float kShowDistance = 100.0f;
+constexpr float kHideDistance = 180.0f;
 
 FigureLook LookOf(EnemyKind kind) {
     FigureLook look;
