@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Prefab.h"
@@ -49,8 +51,26 @@ public:
     void CheckTarget();
 
 private:
+    // The destination is asked for again only when the player has moved this far
+    // from the last one: a new request replans the crowd agent's whole path.
+    static constexpr float kRetarget = 0.5f;
+    // How far below or beside the player the chase looks for the mesh.
+    static constexpr float kTargetReach = 6.0f;
+
     void StartShooting();
+    void StopShooting();
+    void Chase(NavMeshAgent& agent);
+    // Exits the engine cannot report: the player's collider was hidden or
+    // disabled inside the volume (a vehicle switch) and its overlap just ended.
+    void ForgetVanishedPlayer();
+    bool PlayerStillInside() const;
     Animator* Anim();
+
+    std::vector<Ref<Collider>> playerInside_;  // the player's colliders in the volume
+    Vector3 chased_{};           // the last destination asked for
+    bool chasing_ = false;       // chased_ is a destination the agent took
+    bool lostPlayer_ = false;    // the player is off the mesh: said once
+    bool offMeshWarned_ = false; // the agent is off the mesh: said once
 };
 
 }  // namespace fh
