@@ -8,6 +8,7 @@
 #include "common/Layers.h"
 #include "content/level/EnemyKit.h"
 #include "content/level/Figures.h"
+#include "content/level/WalkerImpact.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -100,7 +101,7 @@ Animator* WalkerStates(GameObject& root) {
 
 // The death doll lies on its back where the walker fell; both it and the body
 // double go again a while after each showing.
-void AddDeath(FigureMeshes& meshes, GameObject& root, const FigureLook& look, CivilianHealth& health) {
+void AddDeath(FigureMeshes& meshes, GameObject& root, const Figure& figure, const FigureLook& look, CivilianHealth& health) {
     Figure doll = AddFigure(meshes, root, "DeathDoll", look);
     doll.model->transform()->set_localPosition({0, 0.15f, 0});
     doll.model->transform()->set_localRotation(Quaternion::Euler(-90, 0, 0));
@@ -111,6 +112,12 @@ void AddDeath(FigureMeshes& meshes, GameObject& root, const FigureLook& look, Ci
     body.model->AddComponent<AutoDeactivate>()->DeactiveTime = kDollSeconds;
     body.model->AddComponent<RagDollResetter>();
     health.BodyDouble = body.model;
+    // Run into at speed it is thrown; the hit volume's knock-down comes first.
+    auto* impact = root.AddComponent<WalkerImpact>();
+    impact->health = &health;
+    impact->detector = root.GetComponent<CharacterHitDetector>();
+    impact->model = figure.model;
+    impact->bodyDouble = body.model;
 }
 
 void AddBrain(FigureMeshes& meshes, GameObject& root, bool hostile) {
@@ -153,7 +160,7 @@ void BuildWalker(FigureMeshes& meshes, GameObject& root, const FigureLook& look,
     auto* health = root.AddComponent<CivilianHealth>();
     health->Health = kHealth;
     for (Renderer* r : figure.renderers) health->CharacterRenderer.emplace_back(r);
-    AddDeath(meshes, root, look, *health);
+    AddDeath(meshes, root, figure, look, *health);
     root.AddComponent<Resetter>();
     PoseFigure(root, figure, *anim);
     if (hostile) {
