@@ -89,7 +89,7 @@ TEST_F(PedestriansTest, StruckFastAWalkerIsThrownAlongTheVehiclesWayAndItsLossIs
     EXPECT_FALSE(thrown->activeSelf());
 }
 
-TEST_F(PedestriansTest, AHostileWalkerStruckFastTakesUpItsGunInsteadOfDying) {
+TEST_F(PedestriansTest, AHostileWalkerStruckFastTakesUpItsGunInsteadOfDyingAndArmedIsRunOverOnlyWhereItStands) {
     GameObject* w = Walker(content::level::LaneWalkerTemplates(meshes).size() - 1);
     auto* brain = w->GetComponentInChildren<HumanAI>(true);
     ASSERT_TRUE(brain->HostileBehaviour);
@@ -99,6 +99,19 @@ TEST_F(PedestriansTest, AHostileWalkerStruckFastTakesUpItsGunInsteadOfDying) {
     EXPECT_TRUE(brain->OnVengence);
     EXPECT_FALSE(w->GetComponent<CivilianHealth>()->IsDead);
     EXPECT_TRUE(brain->CrossHair->activeSelf());
+    // Armed, it has no hit volume: the vehicle's body must reach it.
+    GameObject* gun = w->transform()->Find("Model/ArmR/Gun")->gameObject();
+    ASSERT_TRUE(gun->activeSelf());
+    auto* health = w->GetComponent<CivilianHealth>();
+    player->transform()->set_position(w->transform()->position() + Vector3(-12, 0.1f, 0));
+    truck->set_velocity({15, 0, 0});
+    StepPhysics(20);  // six metres on: inside its range, not at it yet
+    EXPECT_FALSE(health->IsDead);
+    for (int i = 0; i < 30 && !health->IsDead; ++i) Step();
+    EXPECT_TRUE(health->IsDead);
+    EXPECT_FALSE(gun->activeSelf());
+    EXPECT_FALSE(brain->CrossHair->activeSelf());
+    EXPECT_TRUE(health->BodyDouble->activeSelf());
 }
 
 }  // namespace

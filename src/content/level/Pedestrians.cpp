@@ -127,6 +127,7 @@ void AddBrain(FigureMeshes& meshes, GameObject& root, bool hostile) {
     brain->FrontFace = Child(*brainObject, "FrontFace", {0, 1, kFaceOffset})->transform();
     brain->BackFace = Child(*brainObject, "BackFace", {0, 1, -kFaceOffset})->transform();
     brain->HostileBehaviour = hostile;
+    if (auto* impact = root.GetComponent<WalkerImpact>()) impact->brain = brain;
     if (!hostile) return;
     // Over the head, on the root: the brain's own object is hidden once it is armed.
     GameObject* cross = Child(root, "CrossHair", {0, 2.35f, 0}, false);

@@ -6,13 +6,32 @@
 #include "platform/physics/Rigidbody.h"
 #include "world/CharacterHitDetector.h"
 #include "world/CivilianHealth.h"
+#include "world/HumanAI.h"
 
 namespace fh::content::level {
 
+namespace {
+constexpr float kMiddle = 1.0f;  // of the walker, over its feet
+}
+
 void WalkerImpact::OnTriggerEnter(Collider& other) {
-    CivilianHealth* h = health.get();
     const CharacterHitDetector* d = detector.get();
-    if (!h || h->IsDead || !d || !d->enabled() || !other.CompareTag("Player")) return;
+    if (d && d->enabled()) ThrowIfFast(other);
+}
+
+// Only the range volume is on while it is armed, and the vehicle is in it long
+// before it reaches the walker.
+void WalkerImpact::OnTriggerStay(Collider& other) {
+    const HumanAI* b = brain.get();
+    if (!b || !b->OnVengence || !other.CompareTag("Player")) return;
+    Bounds reach = other.bounds();
+    reach.extents = reach.extents + Vector3(kReach, kReach, kReach);
+    if (reach.Contains(transform()->position() + Vector3(0, kMiddle, 0))) ThrowIfFast(other);
+}
+
+void WalkerImpact::ThrowIfFast(const Collider& other) {
+    CivilianHealth* h = health.get();
+    if (!h || h->IsDead || !other.CompareTag("Player")) return;
     const Rigidbody* body = other.attachedRigidbody();
     if (!body) return;
     Vector3 way = body->velocity();
