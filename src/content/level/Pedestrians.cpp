@@ -46,8 +46,10 @@ constexpr int kHealth = 3;
 constexpr float kDollSeconds = 8;  // the death doll and body double lie this long
 constexpr float kWalkCycle = 1.0f;
 constexpr float kFallClip = 2.0f;
-// The hit volume: the body, a little wider than the figure so a bumper finds it.
-constexpr Vector3 kHitBox{0.9f, 1.8f, 0.9f};
+// The hit volume: the body, a little wider than the figure so a bumper finds it,
+// and clear of the pavement under it, which it would otherwise touch every step.
+constexpr Vector3 kHitBox{0.9f, 1.7f, 0.9f};
+constexpr float kHitBoxLift = 0.15f;
 constexpr float kMass = 70;
 
 // The navigation-mesh walkers.
@@ -145,7 +147,7 @@ void BuildWalker(FigureMeshes& meshes, GameObject& root, const FigureLook& look,
     Animator* anim = WalkerStates(root);
     auto* box = root.AddComponent<BoxCollider>();
     box->set_size(kHitBox);
-    box->set_center({0, kHitBox.y / 2, 0});
+    box->set_center({0, kHitBoxLift + kHitBox.y / 2, 0});
     box->set_isTrigger(true);  // nothing solid on the pavement: a vehicle is never held by a walker
     auto* body = root.AddComponent<Rigidbody>();
     body->set_mass(kMass);
