@@ -197,6 +197,8 @@ std::vector<Prefab> LaneWalkerTemplates(const std::shared_ptr<FigureMeshes>& mes
 GameObject* AddCivilian(FigureMeshes& meshes, GameObject& parent, Vector3 at, WayPoint& first, int look) {
     const FigureLook& clothes = kLooks[static_cast<size_t>(look) % kCivilianLooks];
     GameObject* root = GameObject::Create("Civilian" + std::to_string(look), parent.transform());
+    // Made hidden: its components wake once all of them and their fields are in place.
+    root->SetActive(false);
     root->set_layer(layers::kPeople);
     root->transform()->set_position(at);
     Figure figure = AddFigure(meshes, *root, "Model", clothes);
@@ -238,6 +240,7 @@ GameObject* AddCivilian(FigureMeshes& meshes, GameObject& parent, Vector3 at, Wa
     navigator->HumanNavigator = true;
     navigator->HumanAIAgent = civilian;
     navigator->CurrentWayPoint = &first;
+    root->SetActive(true);
     return root;
 }
 
