@@ -29,7 +29,10 @@ void Enable(const Component& on, bool enabled) {
 bool IsPlayer(const Collider* c) { return c && c->CompareTag("Player"); }
 }  // namespace
 
-CivilianAI::CivilianAI() { Operation("GetUpFromHit", [this] { GetUpFromHit(); }); }
+CivilianAI::CivilianAI() {
+    Operation("GetUpFromHit", [this] { GetUpFromHit(); });
+    Operation("ToggleHit", [this] { ToggleHit(); });
+}
 
 void CivilianAI::Awake() {
     AIAgent = GetComponent<NavMeshAgent>();

@@ -30,6 +30,13 @@ void Enable(const Component& on, bool enabled) {
 }
 }  // namespace
 
+// The scene's events reach these by name.
+CivilianHealth::CivilianHealth() {
+    Operation("Die", [this] { Die(); });
+    Operation("Reset", [this] { Reset(); });
+    Operation("OnHit", [this] { OnHit(); });
+}
+
 void CivilianHealth::Awake() {
     _Health = Health;
     if (const Rigidbody* body = GetComponent<Rigidbody>()) madeKinematic_ = body->isKinematic();

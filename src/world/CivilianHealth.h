@@ -18,6 +18,8 @@ public:
     // The push on the body double's first part, whatever force the caller names.
     static constexpr float kExternalForce = 75000.0f;
 
+    CivilianHealth();
+
     int Health = 0;
     int _Health = 0;  // the designer's health, saved at creation
     int LifeValue = 0;

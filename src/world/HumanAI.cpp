@@ -29,6 +29,8 @@ void Enable(const GameObject* on, bool enabled) {
 }
 }  // namespace
 
+HumanAI::HumanAI() { Operation("DeactivateAI", [this] { DeactivateAI(); }); }
+
 void HumanAI::Awake() {
     _FrameTimeToChangeDirection = FrameTimeToChangeDirection;
     FrameTimeToChangeDirection = 0;

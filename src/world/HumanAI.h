@@ -17,6 +17,8 @@ class HumanAI : public Behaviour {
 public:
     static constexpr int kDefaultFramesToTurn = 10;
 
+    HumanAI();
+
     float StoppingDistance = 0;
     Ref<CharacterNavigationController> Controller;  // found on the object or its parents
     Ref<Animator> AnimationController;              // found on the object or its parents
