@@ -65,6 +65,15 @@ public:
         Step(2);
     }
 
+    // Puts the farm owner a few steps from the farm's bull.
+    void BesideTheBull() {
+        GameObject* bull = GameObject::Find("Bull");
+        ASSERT_NE(bull, nullptr);
+        GameManager::Instance()->FarmOwnerPlayer->transform()->set_position(bull->transform()->position() +
+                                                                            Vector3{3, 0, 0});
+        Step(2);
+    }
+
 protected:
     struct Control {
         std::string path;
@@ -165,8 +174,15 @@ std::vector<Panel> LevelPanels() {
               drive(&GameManager::BigTruckPlayer, &GameManager::BigTruckControls)},
         Panel{"helicopterKit", "Canvas/AllControls", {}, 3,
               drive(&GameManager::HelicopterPlayer, &GameManager::HelicopterControls)},
-        Panel{"walkKit", "Canvas/AllControls", {}, 1,
+        // The walking stick and the web button.
+        Panel{"walkKit", "Canvas/AllControls", {}, 2,
               drive(&GameManager::FarmOwnerPlayer, &GameManager::FarmOwnerPlayerControls)},
+        // Beside the bull, its stick and charge button too.
+        Panel{"bullKit", "Canvas/AllControls", {}, 4,
+              [](ScreenLayoutTest& t) {
+                  t.Drive(&GameManager::FarmOwnerPlayer, &GameManager::FarmOwnerPlayerControls);
+                  t.BesideTheBull();
+              }},
         Window("Gmeplay/startpannel", 0),
         Window("startengine", 0),
         Window("pickuppannel", 0),

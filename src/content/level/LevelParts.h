@@ -74,6 +74,8 @@ void BuildLooks(Assembly& a);      // the looks chosen in the menu on the vehicl
 void BuildStoryPhone(Assembly& a);
 // The forced ad break's controller and windows, on the level's canvas.
 void BuildAdBreaks(Assembly& a);
+// The farm's bull with its stick near it, and the farm owner's web throw with its button.
+void BuildFarmLife(Assembly& a);
 // The control sets of the playable objects, under the screen's control root.
 void BuildControlSets(Assembly& a, GameObject* allControls);
 // The on-screen driving kit of each control set (sticks, pedals, buttons), shown

@@ -7,6 +7,7 @@
 #include "content/data/DataTables.h"
 #include "content/data/TableField.h"
 #include "content/level/PedestrianLanes.h"
+#include "content/level/RoadsideTrees.h"
 #include "content/level/TrafficLanes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -51,6 +52,7 @@ bool WorldBuilder::Build(std::string_view tableText, std::string_view tableName,
     Instantiate(*scene, *layout_);
     BuildTraffic(*scene, layout_->roads, TrafficPlan{.height = SurfaceHeight::Of(Surface::Road)});
     BuildPedestrians(*scene, table->city, PedestrianPlan{.height = SurfaceHeight::Of(Surface::Pavement)});
+    BuildRoadsideTrees(*scene, *layout_);
     SetUpNavigation(*scene, *layout_);
     for (const auto& [name, anchor] : layout_->anchors) out.Add(name, anchor);
     out.SetRoads(layout_->roads);

@@ -388,9 +388,12 @@ void Rigidbody::ApplyMassAndFlags() {
     } else {
         btVector3 inertia = DefaultInertia(mass_);
         if (shape && shape != emptyShape_.get()) shape->calculateLocalInertia(mass_, inertia);
+        // A body put to sleep stays asleep through a rebuild (its first one comes
+        // after the components that sleep it on creation have run).
+        const bool asleep = body_->getActivationState() == ISLAND_SLEEPING;
         body_->setMassProps(mass_, inertia);
         body_->setCollisionFlags(flags);
-        body_->forceActivationState(keepAwake_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        body_->forceActivationState(keepAwake_ ? DISABLE_DEACTIVATION : (asleep ? ISLAND_SLEEPING : ACTIVE_TAG));
         body_->setDeactivationTime(0);
     }
     body_->updateInertiaTensor();

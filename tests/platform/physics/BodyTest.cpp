@@ -271,6 +271,25 @@ TEST_F(PhysicsTest, SleepingBodyHoldsUntilWokenUp) {
     EXPECT_LT(rb->transform()->position().y, 9.5f);
 }
 
+// Put to sleep as it is made (before any step has built it into the world), a
+// body stays asleep through its build and through later rebuilds, until
+// something touches it.
+TEST_F(PhysicsTest, ABodyPutToSleepBeforeItsFirstStepStaysAsleepUntilSomethingHitsIt) {
+    Rigidbody* rb = Crate("Crate", Vector3(0, 10, 0));
+    rb->Sleep();
+    Steps(20);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_NEAR(rb->transform()->position().y, 10.0f, 1e-4f);
+    AddBox(rb->gameObject(), Vector3(0.5f, 0.5f, 0.5f))->set_center({0, 1, 0});  // a rebuild of its shape
+    Steps(5);
+    EXPECT_TRUE(rb->IsSleeping());
+    Rigidbody* falling = Crate("Falling", Vector3(0, 13, 0));
+    Steps(60);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_LT(rb->transform()->position().y, 9.5f);
+    (void)falling;
+}
+
 TEST_F(PhysicsTest, AForceWakesASleepingBody) {
     Rigidbody* rb = Crate("Crate", Vector3(0, 10, 0));
     rb->set_useGravity(false);
