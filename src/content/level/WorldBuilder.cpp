@@ -6,6 +6,7 @@
 
 #include "content/data/DataTables.h"
 #include "content/data/TableField.h"
+#include "content/level/PedestrianLanes.h"
 #include "content/level/RoadsideTrees.h"
 #include "content/level/TrafficLanes.h"
 #include "platform/core/GameObject.h"
@@ -39,8 +40,10 @@ bool WorldBuilder::Build(std::string_view tableText, std::string_view tableName,
         Debug::LogError("World: there is no scene to build the world into");
         return false;
     }
+    std::optional<WorldTable> table;
     try {
-        layout_ = WorldLayout::From(WorldTable::Parse(tableText, tableName));
+        table = WorldTable::Parse(tableText, tableName);
+        layout_ = WorldLayout::From(*table);
     } catch (const TableError& e) {
         layout_.reset();
         Debug::LogError(fmt::format("World: cannot build the open world: {}", e.what()));
@@ -48,6 +51,7 @@ bool WorldBuilder::Build(std::string_view tableText, std::string_view tableName,
     }
     Instantiate(*scene, *layout_);
     BuildTraffic(*scene, layout_->roads, TrafficPlan{.height = SurfaceHeight::Of(Surface::Road)});
+    BuildPedestrians(*scene, table->city, PedestrianPlan{.height = SurfaceHeight::Of(Surface::Pavement)});
     BuildRoadsideTrees(*scene, *layout_);
     SetUpNavigation(*scene, *layout_);
     for (const auto& [name, anchor] : layout_->anchors) out.Add(name, anchor);

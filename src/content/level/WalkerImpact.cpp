@@ -1,0 +1,59 @@
+#include "content/level/WalkerImpact.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "world/CharacterHitDetector.h"
+#include "world/CivilianHealth.h"
+#include "world/HumanAI.h"
+
+namespace fh::content::level {
+
+namespace {
+constexpr float kMiddle = 1.0f;  // of the walker, over its feet
+}
+
+void WalkerImpact::OnTriggerEnter(Collider& other) {
+    const CharacterHitDetector* d = detector.get();
+    if (d && d->enabled()) ThrowIfFast(other);
+}
+
+// Only the range volume is on while it is armed, and the vehicle is in it long
+// before it reaches the walker.
+void WalkerImpact::OnTriggerStay(Collider& other) {
+    const HumanAI* b = brain.get();
+    if (!b || !b->OnVengence || !other.CompareTag("Player")) return;
+    Bounds reach = other.bounds();
+    reach.extents = reach.extents + Vector3(kReach, kReach, kReach);
+    if (reach.Contains(transform()->position() + Vector3(0, kMiddle, 0))) ThrowIfFast(other);
+}
+
+void WalkerImpact::ThrowIfFast(const Collider& other) {
+    CivilianHealth* h = health.get();
+    if (!h || h->IsDead || !other.CompareTag("Player")) return;
+    const Rigidbody* body = other.attachedRigidbody();
+    if (!body) return;
+    Vector3 way = body->velocity();
+    way.y = 0;
+    const float speed = way.magnitude();
+    if (speed < deadlySpeed) return;
+    PoseBodyDouble();
+    h->DieFromExternalForce(way / speed, speed);
+}
+
+// Hidden, the body double's parts are out of the physics: placed now, they start from here.
+void WalkerImpact::PoseBodyDouble() const {
+    const GameObject* from = model.get();
+    GameObject* to = bodyDouble.get();
+    if (!from || !to) return;
+    const Transform* source = from->transform();
+    Transform* target = to->transform();
+    if (source->childCount() != target->childCount()) return;
+    for (int i = 0; i < target->childCount(); ++i) {
+        const Transform* part = source->GetChild(i);
+        target->GetChild(i)->SetPositionAndRotation(part->position(), part->rotation());
+    }
+}
+
+}  // namespace fh::content::level
