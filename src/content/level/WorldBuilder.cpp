@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "common/Layers.h"
 #include "content/data/DataTables.h"
 #include "content/data/TableField.h"
 #include "content/level/PedestrianLanes.h"
@@ -16,12 +17,21 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
 
 namespace fh::content::level {
 
 namespace {
 
 constexpr std::string_view kTable = "world.json";
+
+// Walkers, enemies and civilians are moved by their controllers and agents, never
+// by their weight: their bodies and volumes would only be tested against the ground
+// and the roads under them (and one another) every physics step for nothing.
+void KeepPeopleOffTheGround() {
+    for (int layer : {layers::kGround, layers::kRoad, layers::kRoadRules, layers::kPeople})
+        Physics::IgnoreLayerCollision(layers::kPeople, layer);
+}
 
 }  // namespace
 
@@ -51,6 +61,7 @@ bool WorldBuilder::Build(std::string_view tableText, std::string_view tableName,
     }
     Instantiate(*scene, *layout_);
     BuildTraffic(*scene, layout_->roads, TrafficPlan{.height = SurfaceHeight::Of(Surface::Road)});
+    KeepPeopleOffTheGround();
     BuildPedestrians(*scene, table->city, PedestrianPlan{.height = SurfaceHeight::Of(Surface::Pavement)});
     BuildRoadsideTrees(*scene, *layout_);
     SetUpNavigation(*scene, *layout_);
