@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Prefab.h"
@@ -49,8 +51,28 @@ public:
     void CheckTarget();
 
 private:
+    // The destination is asked for again only when the player has moved this far
+    // from the last one, or this share of the way between them for a player far
+    // off: a new request replans the crowd agent's whole path.
+    static constexpr float kRetarget = 0.5f;
+    static constexpr float kRetargetShare = 0.05f;
+    // How far below or beside the player the chase looks for the mesh.
+    static constexpr float kTargetReach = 6.0f;
+
     void StartShooting();
+    void StopShooting();
+    void Chase(NavMeshAgent& agent);
+    // Exits the engine cannot report: the player's collider was hidden or
+    // disabled inside the volume (a vehicle switch) and its overlap just ended.
+    void ForgetVanishedPlayer();
+    bool PlayerStillInside() const;
     Animator* Anim();
+
+    std::vector<Ref<Collider>> playerInside_;  // the player's colliders in the volume
+    Vector3 chased_{};           // the last destination asked for
+    bool chasing_ = false;       // chased_ is a destination the agent took
+    bool destinationFailed_ = false;  // said once until a destination is taken again
+    bool offMeshWarned_ = false; // the agent is off the mesh: said once
 };
 
 }  // namespace fh

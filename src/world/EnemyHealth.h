@@ -38,6 +38,9 @@ public:
     void Die();
     void Reset();
     void OnHit() {}
+
+private:
+    void ShowBody(bool on);
 };
 
 }  // namespace fh

@@ -70,6 +70,8 @@ void BuildSounds(Assembly& a);     // music, engines, rotors, footsteps, button 
 // Traffic lights, speed checks, barriers, road notices and turn arrows, with their screen parts.
 void BuildRoadRules(Assembly& a);
 void BuildLooks(Assembly& a);      // the looks chosen in the menu on the vehicles (after the rotors)
+// The armed groups beside some quests' targets (enemies.json), with their keepers.
+void BuildEnemies(Assembly& a);
 // The phone's call, ring, caller's words and jobs board (jobs.json), on the story screens.
 void BuildStoryPhone(Assembly& a);
 // The forced ad break's controller and windows, on the level's canvas.

@@ -118,6 +118,7 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
     detail::BuildSounds(a);
     detail::BuildRoadRules(a);
     detail::BuildLooks(a);
+    detail::BuildEnemies(a);
     // The phone before the openings are settled: a phone quest needs a call that can be answered.
     detail::BuildStoryPhone(a);
     detail::SettleStoryOpenings(a);
