@@ -45,13 +45,19 @@ void CityGrid::Fail(const std::string& field, const std::string& what) const {
     throw TableError(fmt::format("{}: {}: {}", table_, field, what));
 }
 
-Rect CityGrid::Outer(int column, int row) const {
-    const float h = city_.roadWidth * 0.5f;
+Rect CityGrid::OuterOf(const CityDef& city, int column, int row) {
+    const float h = city.roadWidth * 0.5f;
     const auto c = static_cast<size_t>(column), r = static_cast<size_t>(row);
-    return {{city_.streetsX[c] + h, city_.streetsZ[r] + h}, {city_.streetsX[c + 1] - h, city_.streetsZ[r + 1] - h}};
+    return {{city.streetsX[c] + h, city.streetsZ[r] + h}, {city.streetsX[c + 1] - h, city.streetsZ[r + 1] - h}};
 }
 
-Rect CityGrid::Inner(int column, int row) const { return Outer(column, row).Grown(-city_.pavementWidth); }
+Rect CityGrid::InnerOf(const CityDef& city, int column, int row) {
+    return OuterOf(city, column, row).Grown(-city.pavementWidth);
+}
+
+Rect CityGrid::Outer(int column, int row) const { return OuterOf(city_, column, row); }
+
+Rect CityGrid::Inner(int column, int row) const { return InnerOf(city_, column, row); }
 
 Rect CityGrid::SideFrame::Part(float a0, float a1, float i0, float i1) const {
     Vector2 p = Point(a0, i0), q = Point(a1, i1);

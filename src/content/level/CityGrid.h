@@ -23,6 +23,9 @@ public:
     // The part of a block inside its pavements (column, row as in the table).
     Rect Inner(int column, int row) const;
     Rect Outer(int column, int row) const;  // inside the roads
+    // The same for a city that is not laid out here (its pavements' walkers).
+    static Rect OuterOf(const CityDef& city, int column, int row);
+    static Rect InnerOf(const CityDef& city, int column, int row);
 
 private:
     // One side of a block's inner rectangle, seen from the street: `along` runs

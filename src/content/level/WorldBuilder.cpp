@@ -6,6 +6,7 @@
 
 #include "content/data/DataTables.h"
 #include "content/data/TableField.h"
+#include "content/level/PedestrianLanes.h"
 #include "content/level/TrafficLanes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -38,8 +39,10 @@ bool WorldBuilder::Build(std::string_view tableText, std::string_view tableName,
         Debug::LogError("World: there is no scene to build the world into");
         return false;
     }
+    std::optional<WorldTable> table;
     try {
-        layout_ = WorldLayout::From(WorldTable::Parse(tableText, tableName));
+        table = WorldTable::Parse(tableText, tableName);
+        layout_ = WorldLayout::From(*table);
     } catch (const TableError& e) {
         layout_.reset();
         Debug::LogError(fmt::format("World: cannot build the open world: {}", e.what()));
@@ -47,6 +50,7 @@ bool WorldBuilder::Build(std::string_view tableText, std::string_view tableName,
     }
     Instantiate(*scene, *layout_);
     BuildTraffic(*scene, layout_->roads, TrafficPlan{.height = SurfaceHeight::Of(Surface::Road)});
+    BuildPedestrians(*scene, table->city, PedestrianPlan{.height = SurfaceHeight::Of(Surface::Pavement)});
     SetUpNavigation(*scene, *layout_);
     for (const auto& [name, anchor] : layout_->anchors) out.Add(name, anchor);
     out.SetRoads(layout_->roads);
