@@ -533,6 +533,7 @@ struct RawLevel {
             w.m_maxSuspensionTravelCm = v.maxSuspensionTravel * 100.0f;
             w.m_frictionSlip = v.frictionSlip;
             w.m_rollInfluence = v.rollInfluence;
+            w.m_wheelsSuspensionForce = 0;  // Bullet leaves it unset until the first update
             w.m_maxSuspensionForce = std::max(2.0f * weight, 1.0f);
         }
         maxMotor = v.maxMotorForce, maxBrake = v.maxBrakeForce, handbrakeForce = v.handbrakeForce;

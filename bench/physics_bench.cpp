@@ -121,6 +121,7 @@ struct RawWorld {
             w.m_frictionSlip = 1.0f;
             w.m_rollInfluence = 0.1f;
             w.m_maxSuspensionTravelCm = 30.0f;
+            w.m_wheelsSuspensionForce = 0;  // Bullet leaves it unset until the first update
             w.m_maxSuspensionForce = 2.0f * kTruckMass * 9.81f;
         }
     }

@@ -169,9 +169,12 @@ void VehicleController::CreateVehicle(Rigidbody& rb) {
     vehicle_->setCoordinateSystem(0, 1, 2);  // x right, y up, z forward
     // An axle along -x makes Bullet's wheels roll toward +z.
     const btVector3 down(0, -1, 0), axle(-1, 0, 0);
+    // Bullet leaves a new wheel's suspension force unset until the vehicle's first
+    // update, and the grip of the first drive is read from it before that.
     for (int i = 0; i < 4; ++i)
         vehicle_->addWheel(bt::ToBt(wheelPositions[static_cast<size_t>(i)]), down, axle, suspensionRestLength,
-                           wheelRadius, tuning, i < 2);
+                           wheelRadius, tuning, i < 2)
+            .m_wheelsSuspensionForce = 0;
     vehicleBody_ = &rb;
     // A vehicle must not fall asleep under its driver.
     rb.SetKeepAwake(true);
