@@ -241,8 +241,10 @@ void BuildOnly(benchmark::State& state, World& w) {
 // component's update), then the built-in driver's tick on the quest's truck.
 // Raw: the same world's static surfaces as one Bullet triangle mesh, a raycast
 // vehicle built like the level's truck and fed the adapter's inputs, the quest's
-// target volumes as ghost objects, and per frame the route line's ground ray and a
-// Detour search from under the raw truck to the same end.
+// target volumes as ghost objects, the traffic cars and the pavements' walkers as
+// kinematic boxes on their lanes, the roused enemies and the plaza's civilians as
+// DetourCrowd agents with their bodies and range volumes, and per frame the route
+// line's ground ray and a Detour search from under the raw truck to the same end.
 
 // A quest that opens on the level-start panel (the first ones open with the tour and a phone call).
 constexpr int kBenchQuest = 2;
