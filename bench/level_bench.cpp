@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -45,7 +46,15 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshPath.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshHit.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "world/CarArtificialIntelligence.h"
+#include "world/EnemyAI.h"
+#include "world/EnemyHealth.h"
+#include "world/EnemyRespawner.h"
+#include "world/HumanAI.h"
 #include "world/CharacterNavigationController.h"
 #include "world/WayPoint.h"
 #include "world/WayPointNavigator.h"
@@ -232,8 +241,10 @@ void BuildOnly(benchmark::State& state, World& w) {
 // component's update), then the built-in driver's tick on the quest's truck.
 // Raw: the same world's static surfaces as one Bullet triangle mesh, a raycast
 // vehicle built like the level's truck and fed the adapter's inputs, the quest's
-// target volumes as ghost objects, and per frame the route line's ground ray and a
-// Detour search from under the raw truck to the same end.
+// target volumes as ghost objects, the traffic cars and the pavements' walkers as
+// kinematic boxes on their lanes, the roused enemies and the plaza's civilians as
+// DetourCrowd agents with their bodies and range volumes, and per frame the route
+// line's ground ray and a Detour search from under the raw truck to the same end.
 
 // A quest that opens on the level-start panel (the first ones open with the tour and a phone call).
 constexpr int kBenchQuest = 2;
@@ -339,7 +350,9 @@ struct RawTraffic {
         float yaw = 0;  // radians about up, 0 along +z
         float speed = 0, turn = 0, arrive = 0, stopping = 0, sensorAhead = 0;
         int next = -1;  // the lane point driven to
+        bool walker = false;
     };
+    long walkers = 0;
     std::vector<Vector3> points;  // every lane point the cars use, in a flat table
     std::vector<int> following;   // the lane point after each one (-1: none)
     std::vector<std::unique_ptr<btBoxShape>> shapes;
@@ -360,8 +373,11 @@ struct RawTraffic {
         for (CharacterNavigationController* drive : FindObjectsOfType<CharacterNavigationController>()) {
             auto* navigator = drive->GetComponent<WayPointNavigator>();
             auto* box = drive->GetComponent<BoxCollider>();
+            // A car's sensor holds it for the player ahead of it, a walker's brain where it stands.
             auto* sensor = drive->gameObject()->GetComponentInChildren<CarArtificialIntelligence>();
-            if (!navigator || !box || !sensor || !navigator->CurrentWayPoint) continue;
+            auto* brain = drive->gameObject()->GetComponentInChildren<HumanAI>();
+            if (!navigator || !box || !(sensor || brain) || !navigator->CurrentWayPoint) continue;
+            if (!drive->isActiveAndEnabled()) continue;
             Car car;
             car.next = PointOf(navigator->CurrentWayPoint.get(), seen);
             for (int at = car.next; following[static_cast<size_t>(at)] < 0;) {
@@ -377,14 +393,19 @@ struct RawTraffic {
             car.yaw = std::atan2(f.x, f.z);
             car.at = bt::ToBt(t.position());
             car.speed = drive->MovementSpeed, car.turn = drive->RotationSpeed * SIMD_RADS_PER_DEG;
-            car.arrive = drive->StopDistance, car.stopping = sensor->StoppingDistance;
-            car.sensorAhead = Vector3::Dot(sensor->transform()->position() - t.position(), f);
+            car.arrive = drive->StopDistance;
+            car.stopping = sensor ? sensor->StoppingDistance : brain->StoppingDistance;
+            const Transform* eye = sensor ? sensor->transform() : brain->transform();
+            car.sensorAhead = Vector3::Dot(eye->position() - t.position(), f);
+            car.walker = brain != nullptr;
+            walkers += car.walker;
             const Vector3 half = Vector3::Scale(box->size(), t.lossyScale()) * 0.5f;
             const btVector3 extents(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z));
             shapes.push_back(std::make_unique<btBoxShape>(extents));
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes.back().get());
             car.body = std::make_unique<btRigidBody>(info);
-            car.body->setCollisionFlags(car.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            car.body->setCollisionFlags(car.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                        (box->isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
             car.body->setActivationState(DISABLE_DEACTIVATION);
             Place(car, box->center().y * t.lossyScale().y);
             world.addRigidBody(car.body.get(), btBroadphaseProxy::KinematicFilter,
@@ -421,6 +442,136 @@ struct RawTraffic {
     }
 };
 
+// The level's crowd on the raw side: every walking agent of the level (the enemies
+// chasing the truck, the plaza's civilians) in a DetourCrowd of its own on the same
+// mesh with the adapter's agent settings; an enemy asks for the truck's place when the
+// truck has moved as far as the enemy's own rule asks again. Each enemy's body is a
+// light upright capsule placed where its agent walks, with its range as a sphere
+// ghost whose enters and exits of the truck are counted per step.
+struct RawCrowd {
+    struct Agent {
+        int index = -1;
+        bool chases = false;
+        Vector3 chased;
+        bool chasing = false;
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btGhostObject> range;
+        float lift = 0;
+        bool inside = false;
+    };
+    dtCrowd* crowd = dtAllocCrowd();
+    std::vector<Agent> agents;
+    std::vector<std::unique_ptr<btConvexShape>> shapes;
+    float extents[3] = {2, 4, 2};
+    long requests = 0, events = 0, enemies = 0;
+
+    ~RawCrowd() { dtFreeCrowd(crowd); }
+
+    static dtCrowdAgentParams Params(const NavMeshAgent& a) {
+        dtCrowdAgentParams p{};
+        p.radius = a.radius();
+        p.height = a.height();
+        p.maxAcceleration = a.acceleration();
+        p.maxSpeed = a.isStopped() ? 0.0f : a.speed();
+        p.collisionQueryRange = std::max(a.radius(), 0.1f) * 12.0f;
+        p.pathOptimizationRange = std::max(a.radius(), 0.1f) * 30.0f;
+        p.separationWeight = 2.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        return p;
+    }
+    bool Request(Agent& agent, Vector3 target) {
+        const float pos[3] = {target.x, target.y, target.z};
+        float snapped[3];
+        dtPolyRef ref = 0;
+        crowd->getNavMeshQuery()->findNearestPoly(pos, extents, crowd->getFilter(0), &ref, snapped);
+        ++requests;
+        return ref && crowd->requestMoveTarget(agent.index, ref, snapped);
+    }
+    void Copy(btDiscreteDynamicsWorld& world, const NavMeshData& data, const NavMeshSettings& settings) {
+        Check(crowd->init(128, 2.0f, const_cast<dtNavMesh*>(data.mesh())), "the raw crowd did not start");
+        crowd->getEditableFilter(0)->setIncludeFlags(data.FlagsForMask(NavMesh::AllAreas));
+        extents[0] = settings.queryExtents.x, extents[1] = settings.queryExtents.y, extents[2] = settings.queryExtents.z;
+        for (NavMeshAgent* source : FindObjectsOfType<NavMeshAgent>()) {
+            if (!source->isActiveAndEnabled() || !source->isOnNavMesh()) continue;
+            Agent agent;
+            const Vector3 at = source->transform()->position();
+            const float pos[3] = {at.x, at.y, at.z};
+            const dtCrowdAgentParams params = Params(*source);
+            agent.index = crowd->addAgent(pos, &params);
+            if (agent.index < 0) continue;
+            auto* brain = source->GetComponent<EnemyAI>();
+            agent.chases = brain && brain->isActiveAndEnabled() && !brain->PatrolMode;
+            if (!agent.chases && source->hasPath()) {
+                agent.chased = source->destination();
+                Request(agent, agent.chased);
+            }
+            AddBody(world, agent, *source);
+            enemies += agent.chases;
+            agents.push_back(std::move(agent));
+        }
+    }
+    void AddBody(btDiscreteDynamicsWorld& world, Agent& agent, const NavMeshAgent& source) {
+        auto* capsule = source.GetComponent<CapsuleCollider>();
+        auto* body = source.GetComponent<Rigidbody>();
+        if (!capsule || !body) return;
+        shapes.push_back(std::make_unique<btCapsuleShape>(capsule->radius(),
+                                                          std::max(capsule->height() - 2 * capsule->radius(), 0.0f)));
+        btVector3 inertia(0, 0, 0);
+        const bool dynamic = !body->isKinematic();
+        if (dynamic) shapes.back()->calculateLocalInertia(body->mass(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(dynamic ? body->mass() : 0, nullptr, shapes.back().get(), inertia);
+        agent.body = std::make_unique<btRigidBody>(info);
+        agent.body->setLinearFactor(btVector3(1, 0, 1));
+        agent.body->setAngularFactor(0);
+        agent.body->setDamping(RawDamping(body->drag(), 1.0f / 50.0f), 0);
+        if (!dynamic) agent.body->setCollisionFlags(agent.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        agent.body->setActivationState(DISABLE_DEACTIVATION);
+        agent.lift = capsule->center().y;
+        world.addRigidBody(agent.body.get());
+        if (!body->useGravity()) agent.body->setGravity(btVector3(0, 0, 0));
+        auto* range = source.GetComponent<SphereCollider>();
+        if (!range || !range->isTrigger() || !range->enabled()) return;
+        shapes.push_back(std::make_unique<btSphereShape>(range->radius()));
+        agent.range = std::make_unique<btGhostObject>();
+        agent.range->setCollisionShape(shapes.back().get());
+        agent.range->setCollisionFlags(agent.range->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world.addCollisionObject(agent.range.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::DefaultFilter);
+    }
+    void Frame(Vector3 truck, float dt) {
+        for (Agent& agent : agents) {
+            if (!agent.chases) continue;
+            const dtCrowdAgent* a = crowd->getAgent(agent.index);
+            const Vector3 at{a->npos[0], a->npos[1], a->npos[2]};
+            const float slack = std::max(EnemyAI::kRetarget, EnemyAI::kRetargetShare * Vector3::Distance(truck, at));
+            if (agent.chasing && (truck - agent.chased).sqrMagnitude() < slack * slack) continue;
+            agent.chasing = Request(agent, truck);
+            agent.chased = truck;
+        }
+        crowd->update(dt, nullptr);
+        for (Agent& agent : agents) {
+            const dtCrowdAgent* a = crowd->getAgent(agent.index);
+            const btVector3 at(a->npos[0], a->npos[1], a->npos[2]);
+            if (agent.body) {
+                btTransform pose(btQuaternion::getIdentity(), at + btVector3(0, agent.lift, 0));
+                agent.body->setWorldTransform(pose);
+                agent.body->setInterpolationWorldTransform(pose);
+            }
+            if (agent.range) agent.range->setWorldTransform(btTransform(btQuaternion::getIdentity(), at + btVector3(0, 1, 0)));
+        }
+    }
+    void Dispatch(btCollisionObject* truck) {
+        for (Agent& agent : agents) {
+            if (!agent.range) continue;
+            bool now = false;
+            for (int k = 0; k < agent.range->getNumOverlappingObjects() && !now; ++k)
+                now = agent.range->getOverlappingObject(k) == truck;
+            if (now != agent.inside) ++events;
+            agent.inside = now;
+        }
+    }
+};
+
 struct RawLevel {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -439,6 +590,7 @@ struct RawLevel {
     std::vector<std::unique_ptr<btGhostObject>> ghosts;
     std::vector<bool> inside;
     RawTraffic traffic;
+    RawCrowd people;
     // The adapter truck's tuning, read once (the level does not change it while driving).
     float maxMotor = 0, maxBrake = 0, handbrakeForce = 0, rolling = 0, maxSteer = 0, topSpeed = 0, reverseTop = 0,
           reverseFactor = 0;
@@ -654,11 +806,13 @@ struct RawLevel {
     }
     void Frame(const FrameInput& in, float fixedDt) {
         traffic.Frame(bt::ToBt(Position()), in.dt);
+        people.Frame(Position(), in.dt);
         for (int i = 0; i < in.steps; ++i) {
             chassis->setDamping(RawDamping(drag, fixedDt), RawDamping(angularDrag, fixedDt));
             Drive(in, fixedDt);
             world.stepSimulation(fixedDt, 0, fixedDt);
             Dispatch();
+            people.Dispatch(chassis.get());
         }
         Route(in);
         ++frames;
@@ -685,6 +839,33 @@ bool WaitForTruck(Engine& engine, AdapterLevel& a) {
     return false;
 }
 
+// Twenty of the level's enemies out of their groups' keeping, placed on the mesh in a
+// ring round the truck and sent after it, as a player who has roused them all would
+// have them. Returns how many chase.
+int RouseEnemies(Engine& engine, const GameObject& player) {
+    constexpr int kChasers = 20;
+    constexpr float kNear = 35, kFar = 90;
+    for (EnemyRespawner* keeper : FindObjectsOfType<EnemyRespawner>(true)) keeper->set_enabled(false);
+    const Vector3 centre = player.transform()->position();
+    int placed = 0;
+    for (EnemyHealth* enemy : FindObjectsOfType<EnemyHealth>(true)) {
+        if (placed == kChasers) break;
+        EnemyAI* brain = enemy->EnemyArtificialIntelligence.get();
+        if (!brain) continue;
+        const float turn = 2 * Mathf::PI * static_cast<float>(placed) / kChasers;
+        const float reach = placed % 2 ? kFar : kNear;
+        NavMeshHit on;
+        if (!NavMesh::SamplePosition(centre + Vector3(std::sin(turn), 0, std::cos(turn)) * reach, on, 20, NavMesh::AllAreas))
+            continue;
+        enemy->transform()->set_position(on.position);
+        brain->PatrolMode = false;
+        enemy->gameObject()->SetActive(true);
+        ++placed;
+    }
+    for (int i = 0; i < 3; ++i) engine.Step();
+    return placed;
+}
+
 double Apart(const RawLevel& raw, size_t frame) {
     return frame < raw.apartAt.size() ? raw.apartAt[frame - 1] : -1.0;
 }
@@ -704,6 +885,7 @@ void SceneFrame(benchmark::State& state, World& w) {
         still = now == cars ? still + 1 : 0;
         cars = now;
     }
+    const int chasers = RouseEnemies(engine, *a.player);
     a.driver = std::make_unique<app::AutoDriver>(*a.truck);
     a.driver->cruiseSpeed = 0.8f * a.truck->topSpeed;  // as the built-in player drives it
     QuestManager* quests = QuestManager::Instance();
@@ -714,6 +896,7 @@ void SceneFrame(benchmark::State& state, World& w) {
     raw.AddTruck(*a.truck, *a.body, *engine.GetService<PhysicsWorld>());
     raw.traffic.Copy(raw.world);
     Check(!raw.traffic.cars.empty(), "the level has no traffic cars to copy");
+    raw.people.Copy(raw.world, *w.nav->data(), w.nav->settings());
     for (const Ref<GameObject>& v : {quests->PickUpPoint, quests->DropOffPoint, quests->DeliveryPoint}) {
         if (!v) continue;
         a.tally->volumes.push_back(v.get());
@@ -773,6 +956,8 @@ void SceneFrame(benchmark::State& state, World& w) {
     state.counters["raw_triggers"] = static_cast<double>(raw.events);
     state.counters["adapter_corners"] = static_cast<double>(a.corners);
     state.counters["raw_corners"] = static_cast<double>(raw.corners);
+    state.counters["walkers"] = static_cast<double>(raw.traffic.walkers);
+    state.counters["chasers"] = static_cast<double>(raw.people.enemies);
     std::printf(
         "scene_frame after %.0f frames (%.1f s): the adapter's truck drove %.1f m to (%.1f, %.2f, %.1f), the raw one to "
         "(%.1f, %.2f, %.1f), %.2f m apart%s\n"
@@ -780,7 +965,8 @@ void SceneFrame(benchmark::State& state, World& w) {
         "  trucks apart after 1 s %.2f m, 10 s %.2f m, 15 s %.2f m, 20 s %.2f m, 21 s %.2f m\n"
         "  trigger enters+exits: adapter %ld, raw %ld; route corners at the end: adapter %zu, raw %zu\n"
         "  raw world: %d triangles, %ld static colliders of other shapes left out, %zu target volumes, %zu traffic cars "
-        "on %zu lane points (held by the truck %ld car-frames)\n"
+        "and lane walkers (%ld walkers) on %zu lane points (held by the truck %ld car-frames)\n"
+        "  crowd: %zu agents (%ld enemies chasing, %d roused), %ld raw destination requests, %ld raw range enters+exits\n"
         "  goals: frame %.3f ms (<= 0.5), ratio %.2f (<= 1.25)\n",
         frames, frames / 60.0, (pa - start).magnitude(), pa.x, pa.y, pa.z, pr.x, pr.y, pr.z, apart,
         apart > 1.0f ? "\n  the trucks drifted apart: the raw one only replays the adapter's inputs with no driver of its own, "
@@ -788,7 +974,8 @@ void SceneFrame(benchmark::State& state, World& w) {
                        "the raw one sees only as a freeze"
                      : "",
         raw.firstApart, raw.frozenThen ? "frozen" : "driving", Apart(raw, 60), Apart(raw, 600), Apart(raw, 900), Apart(raw, 1200), Apart(raw, 1270), a.tally->events, raw.events, a.corners, raw.corners, raw.triangles.getNumTriangles(), raw.skippedColliders,
-        raw.ghosts.size(), raw.traffic.cars.size(), raw.traffic.points.size(), raw.traffic.held, adapterSeconds / static_cast<double>(a.frames - kFrameBlock) * 1e3,
+        raw.ghosts.size(), raw.traffic.cars.size(), raw.traffic.walkers, raw.traffic.points.size(), raw.traffic.held,
+        raw.people.agents.size(), raw.people.enemies, chasers, raw.people.requests, raw.people.events, adapterSeconds / static_cast<double>(a.frames - kFrameBlock) * 1e3,
         rawSeconds > 0 ? adapterSeconds / rawSeconds : 0);
     Object::Destroy(a.tally);
 }

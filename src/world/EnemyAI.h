@@ -50,12 +50,13 @@ public:
     void DeactivateGunMuzzle();
     void CheckTarget();
 
-private:
     // The destination is asked for again only when the player has moved this far
     // from the last one, or this share of the way between them for a player far
     // off: a new request replans the crowd agent's whole path.
     static constexpr float kRetarget = 0.5f;
     static constexpr float kRetargetShare = 0.05f;
+
+private:
     // How far below or beside the player the chase looks for the mesh.
     static constexpr float kTargetReach = 6.0f;
 
