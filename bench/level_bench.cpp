@@ -528,7 +528,9 @@ struct RawCrowd {
         if (!dynamic) agent.body->setCollisionFlags(agent.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         agent.body->setActivationState(DISABLE_DEACTIVATION);
         agent.lift = capsule->center().y;
-        world.addRigidBody(agent.body.get());
+        // As in the level, people do not meet the ground they are walked over.
+        world.addRigidBody(agent.body.get(), btBroadphaseProxy::DefaultFilter,
+                           btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         if (!body->useGravity()) agent.body->setGravity(btVector3(0, 0, 0));
         auto* range = source.GetComponent<SphereCollider>();
         if (!range || !range->isTrigger() || !range->enabled()) return;
