@@ -1,5 +1,6 @@
 #include "world/CivilianAI.h"
 
+#include "common/Switches.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,15 +17,6 @@ namespace fh {
 
 namespace {
 constexpr float kAtDestination = 0.00001f;
-
-void Show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* go = object.get()) go->SetActive(on);
-}
-
-template <class T>
-void Enable(const Component& on, bool enabled) {
-    if (T* c = on.GetComponent<T>()) c->set_enabled(enabled);
-}
 
 bool IsPlayer(const Collider* c) { return c && c->CompareTag("Player"); }
 }  // namespace

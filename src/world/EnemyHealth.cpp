@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "common/Switches.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -17,15 +18,6 @@
 namespace fh {
 
 namespace {
-void Show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* go = object.get()) go->SetActive(on);
-}
-
-template <class T>
-void Enable(const Component& on, bool enabled) {
-    if (T* c = on.GetComponent<T>()) c->set_enabled(enabled);
-}
-
 // The range volume is the trigger on EnemyRangeSphere's object.
 void EnableRange(const Ref<GameObject>& holder, bool on) {
     const GameObject* go = holder.get();

@@ -1,5 +1,6 @@
 #include "world/HumanAI.h"
 
+#include "common/Switches.h"
 #include "level/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -16,18 +17,6 @@
 #include "world/WayPointNavigator.h"
 
 namespace fh {
-
-namespace {
-void Show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* go = object.get()) go->SetActive(on);
-}
-
-template <class T>
-void Enable(const GameObject* on, bool enabled) {
-    if (!on) return;
-    if (T* c = on->GetComponent<T>()) c->set_enabled(enabled);
-}
-}  // namespace
 
 HumanAI::HumanAI() { Operation("DeactivateAI", [this] { DeactivateAI(); }); }
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "common/Switches.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,17 +16,6 @@
 #include "world/WayPointNavigator.h"
 
 namespace fh {
-
-namespace {
-void Show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* go = object.get()) go->SetActive(on);
-}
-
-template <class T>
-void Enable(const Component& on, bool enabled) {
-    if (T* c = on.GetComponent<T>()) c->set_enabled(enabled);
-}
-}  // namespace
 
 TrafficCarHealth::TrafficCarHealth() {
     Operation("RemoveCar", [this] { RemoveCar(); });

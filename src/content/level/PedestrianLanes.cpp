@@ -8,6 +8,7 @@
 
 #include "content/level/CityGrid.h"
 #include "content/level/Pedestrians.h"
+#include "content/level/Polyline.h"
 #include "content/level/Rect.h"
 #include "platform/core/GameObject.h"
 #include "world/LifeSpawner.h"
@@ -27,14 +28,9 @@ std::vector<Vector2> Ring(const Rect& r) { return {r.min, {r.max.x, r.min.y}, r.
 
 // A closed line cut into steps of at most `spacing`, its corners kept; the
 // first point is not repeated at the end.
-std::vector<Vector2> Resample(const std::vector<Vector2>& line, float spacing) {
-    std::vector<Vector2> out;
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-        const float length = Vector2::Distance(line[i], line[i + 1]);
-        const int steps = std::max(1, static_cast<int>(std::ceil(length / spacing)));
-        for (int s = 0; s < steps; ++s)
-            out.push_back(line[i] + (line[i + 1] - line[i]) * (static_cast<float>(s) / static_cast<float>(steps)));
-    }
+std::vector<Vector2> ResampleLoop(const std::vector<Vector2>& ring, float spacing) {
+    std::vector<Vector2> out = Resample(ring, spacing);
+    if (out.size() > 1) out.pop_back();
     return out;
 }
 
@@ -75,7 +71,7 @@ int BuildPavements(Scene& scene, GameObject& root, const CityDef& city, const Pe
             const std::vector<Vector2> ring = Ring(middle);
             GameObject* spawnerObject =
                 scene.CreateGameObject("PavementSpawner" + std::to_string(column) + "_" + std::to_string(row), root.transform());
-            LayLoop(*spawnerObject->transform(), Resample(ring, plan.pointSpacing), plan.laneSpread, plan.height);
+            LayLoop(*spawnerObject->transform(), ResampleLoop(ring, plan.pointSpacing), plan.laneSpread, plan.height);
             auto* spawner = spawnerObject->AddComponent<LifeSpawner>();
             spawner->Traffic = templates;
             spawner->SpawnerObject = walkers;
@@ -99,7 +95,7 @@ int BuildPlazas(Scene& scene, GameObject& root, const CityDef& city, const Pedes
         GameObject* group = scene.CreateGameObject("PlazaWalkers_" + block.anchor, root.transform());
         GameObject* lane = scene.CreateGameObject("Lane", group->transform());
         const std::vector<WayPoint*> loop =
-            LayLoop(*lane->transform(), Resample(Ring(loopRect), plan.pointSpacing), kPlazaLaneWidth, plan.height);
+            LayLoop(*lane->transform(), ResampleLoop(Ring(loopRect), plan.pointSpacing), kPlazaLaneWidth, plan.height);
         for (int i = 0; i < plan.plazaCivilians; ++i) {
             const size_t start = loop.size() * static_cast<size_t>(i) / static_cast<size_t>(plan.plazaCivilians);
             WayPoint& from = *loop[start];

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/level/Polyline.h"
 #include "content/level/TrafficCars.h"
 #include "platform/core/GameObject.h"
 #include "world/LifeSpawner.h"
@@ -29,19 +30,6 @@ struct Lane {
         return forward ? e.from : e.to;
     }
 };
-
-// The lane's line cut into steps of at most `spacing`, its corners kept.
-std::vector<Vector2> Resample(const std::vector<Vector2>& line, float spacing) {
-    std::vector<Vector2> out;
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-        const float length = Vector2::Distance(line[i], line[i + 1]);
-        const int steps = std::max(1, static_cast<int>(std::ceil(length / spacing)));
-        for (int s = 0; s < steps; ++s)
-            out.push_back(line[i] + (line[i + 1] - line[i]) * (static_cast<float>(s) / static_cast<float>(steps)));
-    }
-    if (!line.empty()) out.push_back(line.back());
-    return out;
-}
 
 Vector3 Ground(Vector2 p, float height) { return {p.x, height, p.y}; }
 
