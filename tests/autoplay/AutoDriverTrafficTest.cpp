@@ -5,6 +5,7 @@
 #include "AutoplayFixture.h"
 #include "app/autoplay/AutoDriver.h"
 #include "common/Layers.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace fh::test {
 namespace {
@@ -103,6 +104,41 @@ INSTANTIATE_TEST_SUITE_P(Trucks, TrafficTest, ::testing::ValuesIn(DriveCases()),
                          [](const ::testing::TestParamInfo<DriveCase>& info) {
                              return info.param.truck.name + "_" + info.param.traffic.name;
                          });
+
+// A walker standing in the lane (all volume, as the level's are) is waited for and
+// gone round like a car; the reach round an armed one beside the road, a volume on
+// the same layer, is driven through.
+TEST_F(TrafficFixture, GoesRoundAWalkerInTheLaneAndThroughAnArmedOnesReach) {
+    GameObject* walker = At("Walker", Vector3(0.5f, 0, 35));
+    walker->set_layer(layers::kPeople);
+    BoxCollider* body = AddBox(walker, Vector3(0.9f, 1.8f, 0.9f), /*trigger=*/true);
+    body->set_center(Vector3(0, 1.05f, 0));
+    Body(walker, 70, /*kinematic=*/true);
+    Recorder* met = Record(walker);
+    GameObject* armed = At("Armed", Vector3(9, 0, 70));
+    armed->set_layer(layers::kPeople);
+    auto* reach = armed->AddComponent<SphereCollider>();
+    reach->set_radius(15);
+    reach->set_isTrigger(true);
+    Body(armed, 70, /*kinematic=*/true);
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.Follow({Vector3(0, 0, 0), Vector3(0, 0, 120)});
+    bool heldNearWalker = false, heldInReach = false;
+    Hook([&](float dt) {
+        driver.Tick(dt);
+        if (!driver.HeldByTraffic()) return;
+        const float z = truck->transform()->position().z;
+        if (z < 35) heldNearWalker = true;
+        if (z > 40) heldInReach = true;
+    });
+    ASSERT_GT(RunUntil([&] { return driver.Arrived(); }, 50), 0) << driver.DistanceToEnd() << " m to go";
+    EXPECT_TRUE(heldNearWalker) << "stopped for the walker";
+    EXPECT_TRUE(Logged("going round it on the"));
+    EXPECT_EQ(met->Count("TriggerEnter"), 0) << "never touched the walker";
+    EXPECT_FALSE(heldInReach) << "the armed one's reach is no obstacle";
+}
 
 // A traffic car that drives off once the truck is held behind it: the truck
 // follows on without going round it.

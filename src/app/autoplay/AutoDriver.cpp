@@ -49,6 +49,8 @@ constexpr float kBackOntoSpeed = 8.0f / kKmh;
 // The traffic watch: the sweep's height above the vehicle's origin, what it adds
 // to half the vehicle's width, and how far beyond the stopping distance it looks.
 constexpr float kTrafficHeight = 1.0f;
+// Half the width of the largest volume that is a person and not the reach round one.
+constexpr float kPersonHalfWidth = 1.0f;
 constexpr float kTrafficSweepMargin = 0.3f;
 constexpr float kTrafficLookBeyond = 10.0f;
 // The sweep starts this far behind where its sphere would touch the front.
@@ -82,6 +84,16 @@ Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
 float GroundDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+
+// What stands in the way: a car's or a person's body, or a walker's volume (people
+// walk through each other, so a walker is all volume), not the reach round an
+// armed one or a car's sensor.
+bool InTheWay(const Collider& c) {
+    if (!c.isTrigger()) return true;
+    if (c.gameObject()->layer() != layers::kPeople) return false;
+    const Vector3 e = c.bounds().extents;
+    return e.x <= kPersonHalfWidth && e.z <= kPersonHalfWidth;
+}
 }  // namespace
 
 AutoDriver::AutoDriver(VehicleController& vehicle) : vehicle_(&vehicle) {}
@@ -324,7 +336,8 @@ AutoDriver::Traffic AutoDriver::LookForTraffic(const Pose& pose, Vector3 directi
     QueryFilter filter;
     // People in the way are waited for and gone round like cars; only cars set the pace around.
     filter.layerMask = layers::Mask(layers::kTraffic) | layers::Mask(layers::kPeople);
-    filter.triggers = QueryTriggerInteraction::Ignore;
+    filter.triggers = QueryTriggerInteraction::Collide;
+    filter.accept = &InTheWay;
     filter.ignoreBody = body_.get();
     // From a little behind the front, so a car already touching it is still met, but one
     // standing beside the vehicle's flank (it never blocks the way on) is not.

@@ -35,7 +35,8 @@ struct QueryRules {
 // the children of a compound body may sit on different layers).
 bool ColliderPasses(const Collider& c, const QueryRules& rules) {
     if (!rules.triggers && c.isTrigger()) return false;
-    return LayerInMask(rules.filter.layerMask, c);
+    if (!LayerInMask(rules.filter.layerMask, c)) return false;
+    return !rules.filter.accept || rules.filter.accept(c);
 }
 
 // Whether any collider a hit on the object could name passes: one none of whose

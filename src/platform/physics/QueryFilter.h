@@ -14,11 +14,16 @@ enum class QueryTriggerInteraction {
     Collide,
 };
 
+class Collider;
+
 // What a ray, sweep or overlap query may report.
 struct QueryFilter {
     int layerMask = kAllLayers;
     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
     const Rigidbody* ignoreBody = nullptr;  // the asker's own body (character sweeps, ground rays)
+    // The asker's last word on a collider that passed the rest (a person-sized
+    // volume, not the reach around it); null takes every one.
+    bool (*accept)(const Collider&) = nullptr;
 };
 
 }  // namespace fh

@@ -5,6 +5,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsQueries.h"
 
 namespace fh::test {
 namespace {
@@ -172,6 +173,23 @@ TEST_F(RayTest, SphereCastAndOverlapSphereFindTheWalls) {
     EXPECT_EQ(found[0]->gameObject()->name(), "Near");
     EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 7), 3.0f).size(), 2u);
     EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 7), 3.0f, 1 << 8).size(), 1u);
+}
+
+bool OnlyWalls(const Collider& c) { return c.gameObject()->name() != "Near"; }
+
+TEST_F(RayTest, TheAskersLastWordLeavesOutTheCollidersItRefuses) {
+    QueryFilter filter;
+    filter.triggers = QueryTriggerInteraction::Collide;
+    filter.accept = &OnlyWalls;
+    RaycastHit hit;
+    // The sweep starts behind the mist and passes it; the near wall is refused.
+    ASSERT_TRUE(world().queries().SphereCast(Vector3(0, 0, 0), 0.5f, Vector3::forward(), 100.0f, hit, filter));
+    EXPECT_EQ(hit.gameObject->name(), "Mist") << "a trigger the filter takes still counts";
+    ASSERT_TRUE(world().queries().SphereCast(Vector3(0, 0, 3), 0.5f, Vector3::forward(), 100.0f, hit, filter));
+    EXPECT_EQ(hit.gameObject->name(), "Middle");
+    EXPECT_NEAR(hit.distance, 6.0f, 0.02f);
+    for (const Collider* c : world().queries().OverlapSphere(Vector3(0, 0, 7), 3.0f, filter))
+        EXPECT_NE(c->gameObject()->name(), "Near");
 }
 
 TEST_F(PhysicsTest, MeshColliderIsSolidGround) {
