@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/Camera.h"
 
 namespace fh {
 
@@ -16,6 +17,10 @@ void TrafficCarWheelRotator::Awake() {
 
 void TrafficCarWheelRotator::Update() {
     if (WheelStop) return;
+    if (const Camera* camera = Camera::main()) {
+        const Vector3 away = camera->transform()->position() - transform()->position();
+        if (away.sqrMagnitude() > kSpinDistance * kSpinDistance) return;
+    }
     // One turn for all four: every car does this every frame.
     const Quaternion turn = Quaternion::AngleAxis(CarWheelSpeed * Time::deltaTime(), Vector3::right());
     const size_t count = Wheels.size() < kWheelCount ? Wheels.size() : kWheelCount;

@@ -4,6 +4,7 @@
 
 #include "TrafficFixture.h"
 #include "platform/core/Random.h"
+#include "platform/graphics/Camera.h"
 
 namespace fh::test {
 namespace {
@@ -213,6 +214,22 @@ TEST_F(TrafficTest, TheFirstFourWheelsTurnAboutTheirOwnXWhileTheWheelsHavePower)
     car.wheels->ToggleWheelPower(false);
     Step(10);
     EXPECT_LT(Quaternion::Angle(car.wheels->Wheels[0]->localRotation(), expected), 0.01f);
+}
+
+TEST_F(TrafficTest, WheelsFarFromTheMainCameraStayAsTheyAre) {
+    auto lane = Lane({{0, 0, 0}, {0, 0, 500}}, false);
+    CarParts car = CarAt({0, 0, 0}, lane[1]);
+    car.controller->MovementSpeed = 0;  // standing: the distance to the camera stays what it is set to
+    GameObject* eye = Create("Eye");
+    eye->set_tag("MainCamera");
+    eye->AddComponent<Camera>();
+    for (float away : {TrafficCarWheelRotator::kSpinDistance, TrafficCarWheelRotator::kSpinDistance + 0.5f}) {
+        eye->transform()->set_position({away, 0, 0});
+        const Quaternion before = car.wheels->Wheels[0]->localRotation();
+        Step(5);
+        const bool turned = Quaternion::Angle(car.wheels->Wheels[0]->localRotation(), before) > 1.0f;
+        EXPECT_EQ(turned, away <= TrafficCarWheelRotator::kSpinDistance) << away << " m from the camera";
+    }
 }
 
 TEST_F(TrafficTest, ALanePointIsOccupiedWhileACarOrThePlayerStandsInItsVolume) {
