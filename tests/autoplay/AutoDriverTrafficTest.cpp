@@ -140,6 +140,32 @@ TEST_F(TrafficFixture, GoesRoundAWalkerInTheLaneAndThroughAnArmedOnesReach) {
     EXPECT_FALSE(heldInReach) << "the armed one's reach is no obstacle";
 }
 
+// A walker that keeps in front of the truck (a lane that runs the truck's way, a walker
+// hurrying on) is gone round once, then driven past: it does not hold the truck for good.
+TEST_F(TrafficFixture, AWalkerThatKeepsInFrontIsGoneRoundOnceThenDrivenPast) {
+    GameObject* walker = At("Walker", Vector3(0.5f, 0, 30));
+    walker->set_layer(layers::kPeople);
+    AddBox(walker, Vector3(0.9f, 1.8f, 0.9f), /*trigger=*/true)->set_center(Vector3(0, 1.05f, 0));
+    Body(walker, 70, /*kinematic=*/true);
+    VehicleController* truck = Truck(SmallTruck(), Vector3::zero());
+    Steps(75);
+    AutoDriver driver(*truck);
+    driver.Follow({Vector3(0, 0, 0), Vector3(0, 0, 200)});
+    Hook([&](float dt) {
+        driver.Tick(dt);
+        // Once the truck is near it keeps just ahead of the truck's nose, whichever way it turns.
+        const Transform& t = *truck->transform();
+        const Vector3 at = walker->transform()->position();
+        if (Vector3::Distance(at, t.position()) < 6)
+            walker->transform()->set_position(t.position() + Vector3(t.forward().x, 0, t.forward().z).normalized() * 3.8f +
+                                              Vector3(t.right().x, 0, t.right().z) * 0.4f);
+    });
+    ASSERT_GT(RunUntil([&] { return driver.Arrived(); }, 90), 0) << driver.DistanceToEnd() << " m to go";
+    EXPECT_TRUE(Logged("(Walker); going round it"));
+    EXPECT_FALSE(Logged("pass 2")) << "once round it is enough";
+    EXPECT_FALSE(driver.Stuck());
+}
+
 // A traffic car that drives off once the truck is held behind it: the truck
 // follows on without going round it.
 TEST_F(TrafficFixture, FollowsTrafficThatDrivesOn) {

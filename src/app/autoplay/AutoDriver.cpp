@@ -51,6 +51,8 @@ constexpr float kBackOntoSpeed = 8.0f / kKmh;
 constexpr float kTrafficHeight = 1.0f;
 // Half the width of the largest volume that is a person and not the reach round one.
 constexpr float kPersonHalfWidth = 1.0f;
+// How long a walker it has gone round once no longer holds it.
+constexpr float kPassedWalkerSeconds = 30.0f;
 constexpr float kTrafficSweepMargin = 0.3f;
 constexpr float kTrafficLookBeyond = 10.0f;
 // The sweep starts this far behind where its sphere would touch the front.
@@ -194,6 +196,7 @@ void AutoDriver::Tick(float dt) {
     if (!rb) return;
     frozen_ = rb->isKinematic();
     heldByTraffic_ = false;
+    passedWalkerFor_ = std::max(0.0f, passedWalkerFor_ - dt);
     if (frozen_ || mode_ == Mode::Idle || mode_ == Mode::Stuck || track_.empty()) {
         PadAxes::Drive(0, 0, 1);
         stallFor_ = 0;
@@ -311,7 +314,8 @@ void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c,
                                  std::max(Finite(trafficLook, 160.0f), 1.0f));
     // Passing, the sweep is kept to the vehicle's own width: the margin is in the pass's offset.
     const Traffic traffic = !watch ? Traffic{} :
-        LookForTraffic(pose, pose.forward, c.nose, range, c.halfWidth + (Passing() ? 0.1f : kTrafficSweepMargin));
+        LookForTraffic(pose, pose.forward, c.nose, range, c.halfWidth + (Passing() ? 0.1f : kTrafficSweepMargin),
+                       /*walkers=*/true);
     const float forTraffic = TrafficSpeed(traffic, braking);
     heldByTraffic_ = forTraffic < target;
     target = std::min(target, forTraffic);
@@ -329,15 +333,15 @@ void AutoDriver::Drive(VehicleController& v, const Pose& pose, const Chassis& c,
 }
 
 AutoDriver::Traffic AutoDriver::LookForTraffic(const Pose& pose, Vector3 direction, float from, float range,
-                                               float radius) const {
+                                               float radius, bool walkers) const {
     Traffic t;
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!world) return t;
     QueryFilter filter;
     // People in the way are waited for and gone round like cars; only cars set the pace around.
     filter.layerMask = layers::Mask(layers::kTraffic) | layers::Mask(layers::kPeople);
-    filter.triggers = QueryTriggerInteraction::Collide;
-    filter.accept = &InTheWay;
+    filter.triggers = walkers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+    filter.accept = walkers ? &InTheWay : nullptr;
     filter.ignoreBody = body_.get();
     // From a little behind the front, so a car already touching it is still met, but one
     // standing beside the vehicle's flank (it never blocks the way on) is not.
@@ -347,8 +351,18 @@ AutoDriver::Traffic AutoDriver::LookForTraffic(const Pose& pose, Vector3 directi
     RaycastHit hit;
     if (!world->queries().SphereCast(origin, radius, direction, reach - start + range, hit, filter) || !hit.collider)
         return t;
+    float skipped = 0;
+    if (walkers && hit.collider == passedWalker_ && passedWalkerFor_ > 0) {
+        // The walker it went round once (which may walk on in its way) is driven past:
+        // what stands beyond it still counts.
+        skipped = hit.distance + 2 * std::max(hit.collider->bounds().extents.magnitude(), radius);
+        if (!world->queries().SphereCast(origin + direction * skipped, radius, direction,
+                                         reach - start + range - skipped, hit, filter) ||
+            !hit.collider || hit.collider == passedWalker_)
+            return t;
+    }
     t.seen = true;
-    t.gap = std::max(0.0f, start + hit.distance + radius - reach);
+    t.gap = std::max(0.0f, start + skipped + hit.distance + radius - reach);
     const Bounds b = hit.collider->bounds();
     t.at = b.center;
     t.extents = b.extents;
@@ -415,6 +429,11 @@ void AutoDriver::WatchTraffic(VehicleController& v, const Pose& pose, const Chas
 
 void AutoDriver::GoRound(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t) {
     blockedFor_ = 0;
+    // This frame's sweep found it: it is still there to be asked.
+    if (const auto* who = static_cast<const Collider*>(t.who); who && who->isTrigger()) {
+        passedWalker_ = who;
+        passedWalkerFor_ = kPassedWalkerSeconds;
+    }
     if (passes_ >= std::max(maxPasses, 0)) {
         // Boxed in by cars that stay put while it is near: it drives on through them,
         // the wrecks clear, and it watches the traffic again a stretch further on.
@@ -455,9 +474,11 @@ void AutoDriver::GoRound(VehicleController& v, const Pose& pose, const Chassis& 
         side = -side;
     ++passes_;
     const float offset = std::min(side > 0 ? right : left, most);
-    Debug::Log(fmt::format("AutoDriver of \"{}\": traffic standing {:.1f} m ahead, {:.1f} m across; "
+    // This frame's sweep found it: it is still there to be named.
+    const GameObject* who = t.who ? static_cast<const Collider*>(t.who)->gameObject() : nullptr;
+    Debug::Log(fmt::format("AutoDriver of \"{}\": traffic standing {:.1f} m ahead, {:.1f} m across ({}); "
                            "going round it on the {}, {:.1f} m aside (pass {})",
-                           v.name(), t.gap, x, side > 0 ? "right" : "left", offset, passes_));
+                           v.name(), t.gap, x, who ? who->name() : "?", side > 0 ? "right" : "left", offset, passes_));
     BackUpAside(v, pose, side, offset, length, /*isTry=*/false);
     // Back behind the last of the cars met here, with room to swing over to that side on its tightest turn.
     const float now = Vector3::Dot(Flat(pose.position - track_.PointAt(track_.Travelled())), across);

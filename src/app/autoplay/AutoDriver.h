@@ -134,7 +134,10 @@ private:
     void BackUp(VehicleController& v, const Pose& pose, const Chassis& c, float dt);
     void StartBackingUp(VehicleController& v, const Pose& pose);
     void BackUpAside(VehicleController& v, const Pose& pose, float side, float offset, float length, bool isTry = true);
-    Traffic LookForTraffic(const Pose& pose, Vector3 direction, float from, float range, float radius) const;
+    // Walkers (all volume) count only where `walkers` says: they are waited for and
+    // gone round, never pressed on or backed away from, since nothing of them blocks.
+    Traffic LookForTraffic(const Pose& pose, Vector3 direction, float from, float range, float radius,
+                           bool walkers = false) const;
     float TrafficSpeed(const Traffic& t, float braking) const;
     void WatchTraffic(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t, float dt);
     void GoRound(VehicleController& v, const Pose& pose, const Chassis& c, const Traffic& t);
@@ -178,6 +181,9 @@ private:
     float backSteer_ = 1;     // share of full lock it backs up with
     // Traffic: standing behind a car, and how the last pass went.
     bool heldByTraffic_ = false;
+    // The walker last gone round (compared, never followed) and for how much longer it is let be.
+    const void* passedWalker_ = nullptr;
+    float passedWalkerFor_ = 0;
     float blockedFor_ = 0;
     int passes_ = 0;          // passes since it last got clear of traffic
     // The cars met on this stretch, across the route: a pass clears them all.
