@@ -15,7 +15,6 @@
 #include "world/CharacterNavigationController.h"
 #include "world/HumanAI.h"
 #include "world/LifeParent.h"
-#include "world/LifeSpawner.h"
 #include "world/WayPointNavigator.h"
 
 namespace fh {
@@ -69,15 +68,7 @@ bool CivilianHealth::Fall(const Ref<GameObject>& shown) {
     return true;
 }
 
-void CivilianHealth::ReportLoss() {
-    const LifeParent* parent = GetComponent<LifeParent>();
-    LifeSpawner* spawner = parent ? parent->Spawner() : nullptr;
-    if (!spawner) {
-        Debug::LogError("CivilianHealth on " + HierarchyPath() + ": no spawner (LifeParent) to report the loss to");
-        return;
-    }
-    spawner->RegisterTrafficLoss(transform());
-}
+void CivilianHealth::ReportLoss() { LifeParent::ReportLoss(*this, "CivilianHealth"); }
 
 void CivilianHealth::ShowRenderers(bool on) {
     for (const Ref<Renderer>& r : CharacterRenderer)

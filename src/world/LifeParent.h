@@ -14,6 +14,11 @@ public:
 
     // The spawner on MyParent's object, or null.
     LifeSpawner* Spawner() const;
+
+    // Tells the spawner of `lost`'s object that it is gone; an object no spawner
+    // made (no LifeParent, or none on its parent) is said in an error line naming
+    // `who` and the object.
+    static void ReportLoss(const Component& lost, const char* who);
 };
 
 }  // namespace fh

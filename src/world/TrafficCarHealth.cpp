@@ -11,7 +11,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "world/CharacterNavigationController.h"
 #include "world/LifeParent.h"
-#include "world/LifeSpawner.h"
 #include "world/TrafficCarSpinOut.h"
 #include "world/WayPointNavigator.h"
 
@@ -60,15 +59,7 @@ void TrafficCarHealth::CheckDeath() {
     if (Health <= 0) Dead();
 }
 
-void TrafficCarHealth::ReportLoss() {
-    const LifeParent* parent = GetComponent<LifeParent>();
-    LifeSpawner* spawner = parent ? parent->Spawner() : nullptr;
-    if (!spawner) {
-        Debug::LogError("TrafficCarHealth on " + HierarchyPath() + ": no spawner to report the loss to");
-        return;
-    }
-    spawner->RegisterTrafficLoss(transform());
-}
+void TrafficCarHealth::ReportLoss() { LifeParent::ReportLoss(*this, "TrafficCarHealth"); }
 
 void TrafficCarHealth::SensorOff() {
     if (DummyCar) return;
