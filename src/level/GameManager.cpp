@@ -10,7 +10,7 @@
 #include "level/QuestContentCheck.h"
 #include "level/QuestIntro.h"
 #include "level/QuestManager.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -7,7 +7,7 @@
 #include "level/GameManager.h"
 #include "level/QuestManager.h"
 #include "level/RouteTarget.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "level/TargetRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

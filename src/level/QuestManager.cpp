@@ -14,7 +14,7 @@
 #include "level/LevelSelection.h"
 #include "level/QuestContentCheck.h"
 #include "level/SCOREMANAGER.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "level/TargetRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

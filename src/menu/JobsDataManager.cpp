@@ -5,7 +5,7 @@
 #include "common/Placement.h"
 #include "level/DesignerArrays.h"
 #include "level/QuestManager.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "platform/core/Log.h"
 #include "startup/StoredKeys.h"
 

@@ -11,7 +11,7 @@
 #include "common/Placement.h"
 #include "common/SceneNames.h"
 #include "level/DesignerArrays.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "menu/BigTruckSelectionController.h"
 #include "menu/CheckModesUnlock.h"
 #include "menu/IndexChecks.h"

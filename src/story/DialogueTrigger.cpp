@@ -6,7 +6,7 @@
 #include "level/DesignerArrays.h"
 #include "level/GameManager.h"
 #include "level/QuestManager.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/FindObjects.h"

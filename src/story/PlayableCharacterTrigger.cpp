@@ -3,7 +3,7 @@
 #include "common/Placement.h"
 #include "level/GameManager.h"
 #include "level/QuestManager.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"

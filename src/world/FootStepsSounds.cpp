@@ -1,7 +1,7 @@
 #include "world/FootStepsSounds.h"
 
 #include "level/GameManager.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 
 namespace fh {
 

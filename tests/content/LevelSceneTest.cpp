@@ -21,7 +21,6 @@
 #include "platform/graphics/Renderer.h"
 #include "level/EngineHum.h"
 #include "level/LevelFixture.h"
-#include "level/SoundPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/CharacterMover.h"
@@ -495,8 +494,8 @@ TEST_F(LevelSceneTest, TheTouchKitDrivesTheTruckWithOneFingerOnThePedalAndOneOnT
 TEST_F(LevelSceneTest, TheLevelHasItsSoundsMusicEnginesRotorsAndFootsteps) {
     Load(0);
     Step(3);
-    auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
-    ASSERT_NE(player, nullptr) << "the level's own sound player answers the sound interface";
+    auto* player = SoundManager::Instance();
+    ASSERT_NE(player, nullptr) << "the level has its own sound manager";
     ASSERT_NE(player->AudioPlayer.get(), nullptr);
     AudioSource* music = UI::Find("Music")->GetComponent<AudioSource>();
     EXPECT_TRUE(music->isPlaying());
@@ -539,7 +538,7 @@ TEST_F(LevelSceneTest, EveryButtonPressClicksOnceAndClicksInOneFrameOverlap) {
     Load(0);
     Step(3);
     StepPhysics(10);
-    auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
+    auto* player = SoundManager::Instance();
     ASSERT_NE(player, nullptr);
     AudioSource* shots = player->AudioPlayer.get();
     const int before = shots->oneShotCount();  // the start countdown's chime may still ring
@@ -563,7 +562,7 @@ TEST_F(LevelSceneTest, TheMenuPlaysItsOwnTrackAndItsPlayButtonClicks) {
     AudioSource* music = UI::Find("Music")->GetComponent<AudioSource>();
     EXPECT_TRUE(music->isPlaying());
     EXPECT_EQ(music->clip()->name(), "MenuTrack");
-    auto* player = dynamic_cast<SoundPlayer*>(Sounds::Instance());
+    auto* player = SoundManager::Instance();
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(UI::Press(content::menu::kMainPlayPath));
     EXPECT_EQ(player->AudioPlayer->oneShotCount(), 1);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/level/WalkStepEvents.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "world/FootStepsSounds.h"
@@ -14,13 +14,12 @@ namespace {
 
 using content::level::WalkStepEvents;
 
-struct HeardSteps : Behaviour, ISoundManager {
+struct HeardSteps : SoundManager {
     std::vector<std::string> played;
     void PlayButtonClickSound() override { played.push_back("click"); }
     void PlayTriggerSound() override { played.push_back("trigger"); }
     void PlayGameWinSound() override { played.push_back("win"); }
     void PlayFootSound(bool right) override { played.push_back(right ? "right" : "left"); }
-    void Awake() override { Sounds::Register(*this, *this); }
 };
 
 // A farmer on open ground whose steps are heard.

@@ -24,7 +24,7 @@
 #include "level/QuestManager.h"
 #include "level/RouteTarget.h"
 #include "level/SCOREMANAGER.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Camera.h"
@@ -65,13 +65,12 @@ struct FakeMap : Behaviour, IMapScreen {
     void set_camera(Camera* c) override { camera = c; }
 };
 
-struct FakeSounds : Behaviour, ISoundManager {
+struct FakeSounds : SoundManager {
     std::vector<std::string> played;
     void PlayButtonClickSound() override { played.push_back("click"); }
     void PlayTriggerSound() override { played.push_back("trigger"); }
     void PlayGameWinSound() override { played.push_back("win"); }
     void PlayFootSound(bool right) override { played.push_back(right ? "right foot" : "left foot"); }
-    void Awake() override { Sounds::Register(*this, *this); }
     int Count(std::string_view what) const { return static_cast<int>(std::count(played.begin(), played.end(), what)); }
 };
 

@@ -5,19 +5,18 @@
 
 #include "HeadlessFixture.h"
 #include "level/GameManager.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "world/FootStepsSounds.h"
 
 namespace fh::test {
 namespace {
 
-struct HeardSteps : Behaviour, ISoundManager {
+struct HeardSteps : SoundManager {
     std::vector<std::string> played;
     void PlayButtonClickSound() override { played.push_back("click"); }
     void PlayTriggerSound() override { played.push_back("trigger"); }
     void PlayGameWinSound() override { played.push_back("win"); }
     void PlayFootSound(bool right) override { played.push_back(right ? "right" : "left"); }
-    void Awake() override { Sounds::Register(*this, *this); }
 };
 
 class FootStepsSoundsTest : public HeadlessFixture {};

@@ -54,7 +54,7 @@ void AddFootsteps(GameObject* walker) {
 
 void BuildSounds(Assembly& a) {
     GameManager& g = *a.game;
-    snd::AddSoundPlayer(a.scene, a.root);
+    snd::AddSoundManager(a.scene, a.root);
     snd::AddMusic(a.scene, a.root, snd::Sound::LevelTrack);
     for (GameObject* truck : {g.TruckPlayer.get(), g.TruckPlayerhighway.get(), g.TruckPlayerjeep.get(),
                               g.TruckPlayerpickup.get(), g.BigTruckPlayer.get()})

@@ -12,7 +12,7 @@
 #include "content/menu/MenuParts.h"
 #include "content/menu/ShopTable.h"
 #include "content/sound/SceneSounds.h"
-#include "level/SoundManagerLink.h"
+#include "common/SoundManager.h"
 #include "menu/MainMenuController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -51,7 +51,7 @@ std::vector<std::string> Refused(Scene& scene, std::vector<std::string> errors) 
 
 // The menu's music and the clicks of the buttons whose operations play none themselves.
 void AddSounds(menu::detail::MenuBuild& b) {
-    sound::AddSoundPlayer(b.scene, nullptr);
+    sound::AddSoundManager(b.scene, nullptr);
     sound::AddMusic(b.scene, nullptr, sound::Sound::MenuTrack);
     for (const std::string& name :
          sound::AddClicks(*b.canvas, {"PlayButton", "FreeCashButton", "AnimalsButton", "ExitButton", "YesButton",

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "level/SoundManagerLink.h"
-#include "level/SoundPlayer.h"
+#include "common/AutoDeactivate.h"
+#include "common/SoundManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -11,18 +11,28 @@
 
 namespace fh::content::sound {
 
-SoundPlayer* AddSoundPlayer(Scene& scene, GameObject* parent) {
+SoundManager* AddSoundManager(Scene& scene, GameObject* parent) {
     GameObject* go = scene.CreateGameObject("SoundManager", parent ? parent->transform() : nullptr);
     auto* source = go->AddComponent<AudioSource>();
     source->set_playOnAwake(false);
-    auto* player = go->AddComponent<SoundPlayer>();
-    player->AudioPlayer = source;
-    player->ButtonClickSound = Get(Sound::Click);
-    player->EnterTriggerSound = Get(Sound::Chime);
-    player->GameWinSound = Get(Sound::Win);
-    player->LeftFootSound = Get(Sound::LeftFoot);
-    player->RightFootSound = Get(Sound::RightFoot);
-    return player;
+    auto* manager = go->AddComponent<SoundManager>();
+    manager->AudioPlayer = source;
+    manager->ButtonClickSound = Get(Sound::Click);
+    manager->EnterTriggerSound = Get(Sound::Chime);
+    manager->LeftFootSound = Get(Sound::LeftFoot);
+    manager->RightFootSound = Get(Sound::RightFoot);
+    manager->GameWinSound = AddSoundOnShow(scene, go, "GameWinSound", Sound::Win);
+    return manager;
+}
+
+GameObject* AddSoundOnShow(Scene& scene, GameObject* parent, const char* name, Sound sound) {
+    GameObject* go = scene.CreateGameObject(name, parent ? parent->transform() : nullptr);
+    go->SetActive(false);
+    auto* source = go->AddComponent<AudioSource>();
+    source->set_clip(Get(sound));
+    source->set_playOnAwake(true);
+    go->AddComponent<AutoDeactivate>()->DeactiveTime = static_cast<float>(source->clip()->length());
+    return go;
 }
 
 AudioSource* AddMusic(Scene& scene, GameObject* parent, Sound track, float volume) {

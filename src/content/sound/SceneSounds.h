@@ -10,7 +10,7 @@ namespace fh {
 class AudioSource;
 class GameObject;
 class Scene;
-class SoundPlayer;
+class SoundManager;
 }  // namespace fh
 
 // Putting the bank's sounds into a scene.
@@ -19,9 +19,12 @@ namespace fh::content::sound {
 // Music sits under the game's own sounds.
 inline constexpr float kMusicVolume = 0.35f;
 
-// The scene's player of short sounds for the sound interface, under `parent`
-// (a root object when null), with the bank's clips.
-SoundPlayer* AddSoundPlayer(Scene& scene, GameObject* parent);
+// The scene's sound manager, under `parent` (a root object when null), with the
+// bank's clips and its win-sound object (which hides itself when the sound is over).
+SoundManager* AddSoundManager(Scene& scene, GameObject* parent);
+// A hidden object that plays `sound` once each time it is shown and hides itself
+// when the sound is over, so it can be shown again.
+GameObject* AddSoundOnShow(Scene& scene, GameObject* parent, const char* name, Sound sound);
 // A looping track that plays while its object is shown.
 AudioSource* AddMusic(Scene& scene, GameObject* parent, Sound track, float volume = kMusicVolume);
 // A looping sound on `go`, silent until something turns it up (engines, rotors).

@@ -115,7 +115,15 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
         oneShots_.erase(oneShots_.begin());
     }
     TraceAudio("play once \"" + clip->name() + "\" on \"" + name() + "\"");
-    oneShots_.push_back({std::move(clip), 0.0, volumeScale, false});
+    oneShots_.push_back({std::move(clip), 0.0, volumeScale * volume_, false, pitch_});
+}
+
+float AudioSource::oneShotPitch(int i) const {
+    return i >= 0 && i < oneShotCount() ? oneShots_[static_cast<size_t>(i)].pitch : 0.0f;
+}
+
+float AudioSource::oneShotGain(int i) const {
+    return i >= 0 && i < oneShotCount() ? oneShots_[static_cast<size_t>(i)].gain : 0.0f;
 }
 
 bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
@@ -144,11 +152,11 @@ void AudioSource::Advance(float dt) {
             TraceAudio("ended \"" + clip_->name() + "\" on \"" + name() + "\"");
         }
     }
-    for (Voice& v : oneShots_) v.time += step;
+    for (Voice& v : oneShots_) v.time += static_cast<double>(dt) * v.pitch;
     std::erase_if(oneShots_, [](const Voice& v) { return v.time >= v.clip->length() || v.time < 0; });
 }
 
-AudioSource::Voice AudioSource::MainVoice() const { return {clip_, time_, 1.0f, loop_}; }
+AudioSource::Voice AudioSource::MainVoice() const { return {clip_, time_, volume_, loop_, pitch_}; }
 
 float AudioSource::VoiceValue(const Voice& v, double t) {
     if (v.loop && v.clip->length() > 0) return v.clip->LoopValueAt(t) * v.gain;
@@ -156,12 +164,10 @@ float AudioSource::VoiceValue(const Voice& v, double t) {
 }
 
 void AudioSource::MixInto(std::span<float> out, int rate) const {
-    if (!isPlaying() || rate <= 0) return;
-    const float gain = Gain();
-    if (gain <= 0) return;
-    const double step = static_cast<double>(pitch_) / rate;
+    if (!isPlaying() || rate <= 0 || mute_) return;
     auto add = [&](const Voice& v) {
-        for (size_t i = 0; i < out.size(); ++i) out[i] += VoiceValue(v, v.time + step * static_cast<double>(i)) * gain;
+        const double step = static_cast<double>(v.pitch) / rate;
+        for (size_t i = 0; i < out.size(); ++i) out[i] += VoiceValue(v, v.time + step * static_cast<double>(i));
     };
     if (playing_ && clip_) add(MainVoice());
     for (const Voice& v : oneShots_) add(v);
@@ -179,16 +185,15 @@ void AudioSource::GetSpectrumData(std::span<float> out, int channel, FFTWindow w
         Debug::LogError("AudioSource \"" + name() + "\": sources are mono; no channel " + std::to_string(channel));
         return;
     }
-    if (!isPlaying() || Gain() <= 0) return;
+    if (!isPlaying() || mute_) return;
     // The window ends at the play cursor: what the listener has just heard.
     const size_t size = n * 2;
     const int rate = MixRate();
-    const double step = static_cast<double>(pitch_) / rate;
     std::vector<std::complex<float>>& data = spectrum_;
     data.resize(size);
     double weightSum = 0;
     auto sampleAt = [&](const Voice& v, size_t j) {
-        return VoiceValue(v, v.time - step * static_cast<double>(size - j));
+        return VoiceValue(v, v.time - static_cast<double>(v.pitch) / rate * static_cast<double>(size - j));
     };
     for (size_t j = 0; j < size; ++j) {
         float s = 0;
@@ -196,7 +201,7 @@ void AudioSource::GetSpectrumData(std::span<float> out, int channel, FFTWindow w
         for (const Voice& v : oneShots_) s += sampleAt(v, j);
         float w = WindowWeight(window, j, size);
         weightSum += w;
-        data[j] = {s * Gain() * w, 0.0f};
+        data[j] = {s * w, 0.0f};
     }
     Fft::Forward(data);
     const float scale = weightSum > 0 ? static_cast<float>(2.0 / weightSum) : 0.0f;

@@ -39,7 +39,9 @@ public:
     void Stop();
     void Pause();
     void UnPause();
-    // Plays `clip` once on top of whatever plays, at volume × volumeScale.
+    // Plays `clip` once on top of whatever plays, at volume × volumeScale. A one-shot
+    // keeps the pitch and volume the source had when it started (so a footstep played
+    // at a random pitch keeps it after the source is set back); mute still silences it.
     void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.0f);
 
     // The clip or a one-shot is playing (a paused source is not).
@@ -49,6 +51,9 @@ public:
     float time() const { return static_cast<float>(time_); }
     void set_time(float seconds);
     int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
+    // The pitch and the gain (volume × scale) the one-shot `i` plays at, oldest first; 0 past the end.
+    float oneShotPitch(int i) const;
+    float oneShotGain(int i) const;
 
     // Magnitudes of the spectrum of what plays over the last 2 × out.size() samples
     // at the mix rate: bin k covers k × rate / (2 × size) Hz, and a sine of
@@ -72,10 +77,10 @@ private:
         double time = 0;
         float gain = 1;
         bool loop = false;
+        float pitch = 1;  // one-shots: the source's pitch when it started
     };
     Voice MainVoice() const;
     static float VoiceValue(const Voice& v, double t);
-    float Gain() const { return mute_ ? 0.0f : volume_; }
 
     AudioClipPtr clip_;
     double time_ = 0;
