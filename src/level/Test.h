@@ -22,7 +22,7 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    // Every collider of the vehicle enters in the same step: the first takes it.
+    // Two of the player's bodies can come in within one physics step: the first takes it.
     bool taken_ = false;
 };
 

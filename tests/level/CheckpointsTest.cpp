@@ -111,16 +111,17 @@ TEST_F(CheckpointsTest, APickUpIgnoresWhatIsNotThePlayerAndTakesItsCheckpointOnc
     LoadChain(10);
     GameObject* walker = Spawn("Walker");
     walker->AddComponent<BoxCollider>()->set_size({1, 2, 1});
-    walker->AddComponent<Rigidbody>()->set_isKinematic(true);
+    walker->AddComponent<Rigidbody>();
     MoveTo(walker, CheckpointPlace(0));
     StepPhysics(2);
     EXPECT_EQ(chain->CurrentCP, 0);
     EXPECT_FALSE(Logged("hgbhj"));
-    // A second collider tagged "Player" on the vehicle enters in the same step.
-    GameObject* bumper = GameObject::Create("Bumper", Vehicle()->transform());
-    bumper->set_tag("Player");
-    bumper->transform()->set_localPosition({0, 0, 1.5f});
-    bumper->AddComponent<BoxCollider>()->set_size({2, 1, 1});
+    // Two bodies tagged "Player" (a driver still beside the truck) come in in the same step.
+    GameObject* driver = Spawn("Driver");
+    driver->set_tag("Player");
+    driver->AddComponent<BoxCollider>()->set_size({1, 2, 1});
+    driver->AddComponent<Rigidbody>();
+    MoveTo(driver, CheckpointPlace(0) + Vector3{2, 0, 0});
     DriveInto(chain->ckharray[0].get());
     StepPhysics(1);
     EXPECT_EQ(chain->CurrentCP, 1) << "one checkpoint, one step";
