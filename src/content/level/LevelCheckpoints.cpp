@@ -177,10 +177,19 @@ Prefab Coins(Vector3 at, GameObject* notice) {
     });
 }
 
+// A place of the world the props stand by; a world without it is a fault of the build.
+Vector3 PlaceOf(Assembly& a, const char* anchor, const std::string& what) {
+    Anchor found;
+    if (!a.world.Find(anchor, found))
+        a.faults.push_back(what + ": the world has no anchor \"" + anchor + "\" to stand by");
+    return found.position;
+}
+
 GameObject* Checkpoint(Assembly& a, GameObject* chain, int k, GameObject* notice, AudioSource* sound) {
     const CheckpointAt& c = kCheckpoints[static_cast<std::size_t>(k)];
-    const Vector3 at = a.AnchorPlace(c.anchor).position + Vector3{c.offset.x, 0, c.offset.y};
-    GameObject* point = a.Obj("Checkpoint" + std::to_string(k), chain, k == 0);
+    const std::string name = "Checkpoint" + std::to_string(k);
+    const Vector3 at = PlaceOf(a, c.anchor, name) + Vector3{c.offset.x, 0, c.offset.y};
+    GameObject* point = a.Obj(name, chain, k == 0);
     point->transform()->SetPositionAndRotation(at, Quaternion::Euler(0, c.heading, 0));
     for (float side : {-1.0f, 1.0f})
         Shape(a, point, side < 0 ? "PostLeft" : "PostRight", {0.4f, kArchHeight, 0.4f},
@@ -291,7 +300,7 @@ const Color kIron{0.25f, 0.25f, 0.27f, 1};
 
 void BuildCobweb(Assembly& a) {
     GameObject* web = a.Obj("Cobweb");
-    web->transform()->set_position(a.AnchorPlace("farm_barn").position + kCobwebFromBarn);
+    web->transform()->set_position(PlaceOf(a, "farm_barn", "Cobweb") + kCobwebFromBarn);
     auto* box = web->AddComponent<BoxCollider>();
     box->set_size({2.4f, 2.4f, 0.1f});
     box->set_enabled(false);
@@ -309,7 +318,7 @@ Prefab ChainLink() {
 
 void BuildGateChain(Assembly& a) {
     GameObject* go = a.Obj("GateChain");
-    const Vector3 from = a.AnchorPlace("farm_gate").position + kChainFromGate;
+    const Vector3 from = PlaceOf(a, "farm_gate", "GateChain") + kChainFromGate;
     go->transform()->set_position(from);
     auto* chain = go->AddComponent<ChainContainer>();
     chain->linkTemplate = ChainLink();
