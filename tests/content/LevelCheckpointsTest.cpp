@@ -206,6 +206,27 @@ TEST_F(LevelCheckpointsTest, DrivingIntoTheSeaShowsGameOverAndHalfASecondLaterRe
     EXPECT_EQ(loader->GetComponent<Loading>()->DefaultSceneIndex, 4);
 }
 
+TEST_F(LevelCheckpointsTest, AWorldWithoutAPlaceACheckpointStandsByIsRefusedNamingIt) {
+    content::level::LevelWorld full = FlatTestWorld(), lacking;
+    for (const std::string& name : full.Names()) {
+        content::level::Anchor a;
+        full.Find(name, a);
+        if (name != "road_junction") lacking.Add(name, a);
+    }
+    lacking.SetRoads(full.roads());
+    engine().RegisterScene(4, "Level", [&](Scene& s) {
+        BuildFlatGround();
+        build_ = content::level::BuildLevelScene(s, lacking, std::string(*content::data::Table("quests.json")),
+                                                 "quests.json", PanelOpeningsStory());
+    });
+    engine().LoadSceneNow(4);
+    EXPECT_EQ(build_.errors, (std::vector<std::string>{
+                                 "Checkpoint5: the world has no anchor \"road_junction\" to stand by",
+                                 "Checkpoint7: the world has no anchor \"road_junction\" to stand by",
+                             }));
+    EXPECT_EQ(Checkpointmanager::Instance(), nullptr) << "nothing of a refused level wakes";
+}
+
 struct HandOverCase {
     const char* name;
     int quest;
