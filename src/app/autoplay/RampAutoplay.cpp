@@ -162,10 +162,22 @@ void RampAutoplay::Answer(RampModeGameManager& ramp, double unscaledNow) {
         if (passed) {
             ++passed_;
             ++passesThisVisit_;
+            crashesInARow_ = 0;
         } else {
             ++failed_;
+            ++crashesInARow_;
         }
         Say(fmt::format("ramp level {} {}", course_, passed ? "passed" : "failed"));
+    }
+    // A course it keeps crashing on is left for the farm, not tried for ever.
+    if (!passed && crashesInARow_ >= kCrashesBeforeHome) {
+        if (PressAfterReading(content::kRampFailedHomePath,
+                              fmt::format("ramp: home after {} crashes on level {}", crashesInARow_, course_),
+                              unscaledNow)) {
+            crashesInARow_ = 0;
+            passesThisVisit_ = 0;
+        }
+        return;
     }
     if (!passed) {
         PressAfterReading(content::kRampFailedRestartPath, fmt::format("ramp level {} again", course_), unscaledNow);

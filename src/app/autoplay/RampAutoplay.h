@@ -19,7 +19,8 @@ namespace fh::app {
 // The built-in player on the stunt ramps: it drives the truck with the real
 // vehicle physics along the course's own line (the aim points and speeds the
 // course carries), presses Next on the complete window and Restart on the failed
-// one, and after `coursesPerVisit` passes goes home to the level. It traces under
+// one (home to the level after kCrashesBeforeHome crashes in a row), and after
+// `coursesPerVisit` passes goes home to the level. It traces under
 // "autoplay" "ramp level N passed" or "ramp level N failed" (N the course index)
 // for each attempt; an attempt neither passed nor failed within courseLimit
 // seconds of play is reported stuck once and restarted.
@@ -27,6 +28,8 @@ class RampAutoplay {
 public:
     // The longest course takes about 35 s at its line's speeds.
     static constexpr double kCourseLimit = 120.0;
+    // Crashes in a row on one course before it goes home instead of trying again.
+    static constexpr int kCrashesBeforeHome = 3;
 
     explicit RampAutoplay(int coursesPerVisit = 3) : coursesPerVisit_(coursesPerVisit) {}
 
@@ -62,6 +65,7 @@ private:
     double windowSeenAt_ = -1;
     bool driving_ = false;   // the pad is held
     int passesThisVisit_ = 0;
+    int crashesInARow_ = 0;
     int passed_ = 0, failed_ = 0, stuck_ = 0;
     Ref<GameObject> truck_;
 };
