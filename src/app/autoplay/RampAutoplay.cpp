@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/autoplay/PadAxes.h"
-#include "content/ramp/RampScene.h"
+#include "content/ramp/RampPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
