@@ -11,6 +11,10 @@
 #include "content/data/DataTables.h"
 #include "content/level/QuestTable.h"
 #include "content/ramp/RampScene.h"
+#include "content/ramp/ShuttleMotion.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/VehicleController.h"
@@ -172,6 +176,34 @@ TEST_F(RampSceneTest, DrivingOffTheEdgeFailsTheCourse) {
     EXPECT_TRUE(ramp->LevelFailedWindow->activeSelf());
     EXPECT_FALSE(ramp->Won);
     EXPECT_EQ(keys::Coins.Get(), 0);
+}
+
+// A swinging block reaches its amplitude a quarter period in, is back at the middle
+// at half, on the physics clock: a pause holds it where it is.
+TEST_F(RampSceneTest, ASliderSwingsAcrossOncePerPeriodAndHoldsWhilePaused) {
+    GameObject* block = Create("Slider");
+    block->transform()->set_position({10, 12, 50});
+    block->AddComponent<BoxCollider>()->set_size({3, 2, 3});
+    block->AddComponent<Rigidbody>()->set_isKinematic(true);
+    auto* motion = block->AddComponent<content::ShuttleMotion>();
+    motion->amplitude = 4;
+    motion->period = 2;
+    Step();  // started: the middle is where it stands
+    struct Moment {
+        int steps;  // physics steps of 0.02 s from the last moment
+        float x;
+    };
+    for (Moment m : {Moment{25, 14}, Moment{25, 10}, Moment{25, 6}, Moment{25, 10}}) {
+        StepPhysics(m.steps);
+        EXPECT_NEAR(block->transform()->position().x, m.x, 0.05f) << "after " << m.steps << " more steps";
+        EXPECT_NEAR(block->transform()->position().z, 50, 1e-4f);
+    }
+    StepPhysics(10);
+    const float held = block->transform()->position().x;
+    Time::set_timeScale(0);
+    Step(60);
+    EXPECT_EQ(block->transform()->position().x, held);
+    Time::set_timeScale(1);
 }
 
 }  // namespace
