@@ -22,6 +22,7 @@ void Autoplay::Tick(Engine& engine) {
     intro_.Tick(engine);
     menu_.Tick(engine);
     level_.Tick(engine);
+    ramp_.Tick(engine);
 }
 
 void Autoplay::LookUpScreens(Engine& engine) {

@@ -4,6 +4,7 @@
 #include "app/autoplay/IntroAutoplay.h"
 #include "app/autoplay/LevelAutoplay.h"
 #include "app/autoplay/MenuAutoplay.h"
+#include "app/autoplay/RampAutoplay.h"
 #include "platform/core/Ref.h"
 
 namespace fh {
@@ -22,9 +23,11 @@ public:
     void Tick(Engine& engine);
     // The level is left for the menu after every this many quests completed.
     static constexpr int kQuestsPerVisit = 2;
+    // The stunt ramps are left for the level after this many courses passed.
+    static constexpr int kCoursesPerVisit = 3;
 
-    // Quests of the level it could not finish in time, and menu visits it could not leave.
-    int stuck() const { return level_.stuckQuests() + menu_.stuckVisits(); }
+    // Quests of the level and ramp courses it could not finish in time, and menu visits it could not leave.
+    int stuck() const { return level_.stuckQuests() + menu_.stuckVisits() + ramp_.stuckCourses(); }
 
 private:
     void LookUpScreens(Engine& engine);
@@ -38,6 +41,7 @@ private:
     IntroAutoplay intro_;
     MenuAutoplay menu_;
     LevelAutoplay level_{kQuestsPerVisit};
+    RampAutoplay ramp_{kCoursesPerVisit};
 };
 
 }  // namespace fh::app

@@ -21,6 +21,8 @@
 #include "content/menu/MenuPaths.h"
 #include "content/menu/MenuScene.h"
 #include "content/ramp/RampScene.h"
+#include "ramp/RampLevelStats.h"
+#include "ramp/RampModeGameManager.h"
 #include "menu/MainMenuController.h"
 #include "menu/ModeUnlockTimer.h"
 #include "menu/SecretModeTimer.h"
@@ -280,28 +282,27 @@ TEST_F(MenuCashVideoTest, NoVideoSaysSoAndPaysNothing) {
     EXPECT_FALSE(network().FullScreenAd());
 }
 
-// Scene 5 is not built: it says so and goes back to the menu, by itself or at Back.
-TEST_F(MenuSceneTest, TheStuntRampSceneReturnsToTheMenu) {
-    for (bool pressBack : {false, true}) {
-        engine().RegisterScene(scenes::kMenu, scenes::kMenuName, content::BuildMenuScene);
-        engine().RegisterScene(scenes::kRamp, scenes::kRampName, content::BuildRampScene);
-        engine().LoadSceneNow(scenes::kMenu);
-        PressAll({paths::kMainPlayPath, paths::kUsePath, paths::kBigTruckNextPath, paths::kGameModesPath,
-                  paths::kStuntModePath});
-        for (int i = 0; i < 120 && engine().activeScene()->buildIndex() != scenes::kRamp; ++i) Step();
-        ASSERT_EQ(engine().activeScene()->buildIndex(), scenes::kRamp);
-        EXPECT_EQ(TextAt("Canvas/Loader/Title"), "Stunt ramps: not built yet");
-        if (pressBack) ASSERT_TRUE(UI::Press(content::kRampBackPath));
-        const double shown = engine().time().unscaledTime;
-        if (!pressBack) {
-            Advance(content::kRampNoticeSeconds - 0.5);
-            EXPECT_EQ(engine().activeScene()->buildIndex(), scenes::kRamp) << "the notice stays its time";
-        }
-        for (int i = 0; i < 600 && engine().activeScene()->buildIndex() != scenes::kMenu; ++i) Step();
-        EXPECT_EQ(engine().activeScene()->buildIndex(), scenes::kMenu) << (pressBack ? "at Back" : "by itself");
-        if (pressBack)
-            EXPECT_LT(engine().time().unscaledTime - shown, content::kRampNoticeSeconds) << "without the wait";
-    }
+// The stunt button opens the ramps on the stored course; their Home leads to the
+// open-world level, not back to the menu.
+TEST_F(MenuSceneTest, TheStuntButtonOpensTheRampsWhoseHomeIsTheLevel) {
+    engine().RegisterScene(scenes::kMenu, scenes::kMenuName, content::BuildMenuScene);
+    engine().RegisterScene(scenes::kRamp, scenes::kRampName, content::BuildRampScene);
+    engine().RegisterScene(scenes::kLevel, scenes::kLevelName, [](Scene& s) { s.CreateGameObject("LevelStandIn"); });
+    engine().LoadSceneNow(scenes::kMenu);
+    PressAll({paths::kMainPlayPath, paths::kUsePath, paths::kBigTruckNextPath, paths::kGameModesPath,
+              paths::kStuntModePath});
+    for (int i = 0; i < 120 && engine().activeScene()->buildIndex() != scenes::kRamp; ++i) Step();
+    ASSERT_EQ(engine().activeScene()->buildIndex(), scenes::kRamp);
+    Step();
+    RampModeGameManager* ramp = RampModeGameManager::Instance();
+    ASSERT_NE(ramp, nullptr);
+    ASSERT_NE(ramp->CurrentStats(), nullptr);
+    EXPECT_EQ(ramp->CurrentLevel, 0);
+    EXPECT_TRUE(ramp->CurrentStats()->LevelObject->activeInHierarchy());
+    EXPECT_TRUE(ramp->TruckPlayer->activeInHierarchy());
+    PressAll({content::kRampPausePath, content::kRampPauseHomePath});
+    for (int i = 0; i < 600 && engine().activeScene()->buildIndex() != scenes::kLevel; ++i) Step();
+    EXPECT_EQ(engine().activeScene()->buildIndex(), scenes::kLevel);
 }
 
 }  // namespace

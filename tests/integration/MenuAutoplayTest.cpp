@@ -13,6 +13,7 @@
 #include "menu/MainMenuController.h"
 #include "navigation/InFrame.h"
 #include "platform/core/GameObject.h"
+#include "startup/Loading.h"
 #include "startup/StoredKeys.h"
 
 namespace fh {
@@ -123,6 +124,21 @@ TEST_F(MenuAutoplayTest, TheSecretModePromptOnTheWayIsClosed) {
     ASSERT_TRUE(menu->SecretModeWindow->activeSelf());
     PlayToTheLoader();
     EXPECT_FALSE(menu->SecretModeWindow->activeSelf());
+    EXPECT_EQ(autoplay.stuckVisits(), 0);
+}
+
+// The first two visits play the open world; the third goes through the game
+// modes to the stunt ramps.
+TEST_F(MenuAutoplayTest, EveryThirdVisitGoesToTheStuntRamps) {
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        OpenMenu();
+        PlayToTheLoader();
+        const Loading* loading = menu->Loader->GetComponent<Loading>();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->DefaultSceneIndex, visit == 3 ? scenes::kRamp : scenes::kLevel);
+    }
+    EXPECT_TRUE(engine().log().Contains("menu: stunt ramps", "autoplay"));
     EXPECT_EQ(autoplay.stuckVisits(), 0);
 }
 

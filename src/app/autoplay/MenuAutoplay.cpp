@@ -106,9 +106,11 @@ const char* MenuAutoplay::Name(Screen screen) {
 void MenuAutoplay::Act(MainMenuController& menu, Screen screen) {
     switch (screen) {
         case Screen::Prize: return Press(paths::kPrizeCollectPath, "collects the prize");
-        // The stunt mode is not what this player plays: on with the open world.
+        // The stunt mode waits for a stunt visit: on with the open world.
         case Screen::SecretPrompt: return Press(paths::kSecretPromptClosePath, "closes the secret mode's prompt");
-        case Screen::GameModes: return Press(paths::kGameModesBackPath, "back from the game modes");
+        case Screen::GameModes:
+            if (StuntVisit()) return Press(paths::kStuntModePath, "stunt ramps");
+            return Press(paths::kGameModesBackPath, "back from the game modes");
         case Screen::Exit: return Press(paths::kExitNoPath, "stays in the game");
         case Screen::Main: return OnMain(menu);
         case Screen::Trucks: return OnTrucks(menu);
@@ -174,8 +176,11 @@ void MenuAutoplay::OnBigTruck() {
 
 void MenuAutoplay::OnModes() {
     if (PickLook(Screen::Modes)) return;
+    if (StuntVisit()) return Press(paths::kGameModesPath, "game modes");
     Press(paths::kOpenWorldPath, "open world");
 }
+
+bool MenuAutoplay::StuntVisit() const { return visits_ % kStuntEvery == 0; }
 
 void MenuAutoplay::OnLevels(const MainMenuController& menu) {
     GameObject* list = menu.btncontainer ? menu.btncontainer.get() : UI::Find(paths::kLevelButtonsPath);

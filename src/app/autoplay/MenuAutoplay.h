@@ -22,11 +22,14 @@ namespace fh::app {
 // cash is short), picks a look, and goes on through the big truck and the modes to
 // the first level not finished. One trace line under "autoplay" per press; a visit
 // of the menu that has not left it within kMenuLimit seconds is reported stuck.
+// Every kStuntEvery visits it goes to the stunt ramps through the game modes instead.
 class MenuAutoplay {
 public:
     static constexpr double kMenuLimit = 300.0;
     // Cash videos at most per visit: a video that pays nothing is not watched for ever.
     static constexpr int kVideosPerVisit = 3;
+    // Every this many visits (the third, the sixth, ...) go to the stunt ramps instead of the level.
+    static constexpr int kStuntEvery = 3;
 
     // After each frame; does nothing outside the menu.
     void Tick(Engine& engine);
@@ -44,6 +47,7 @@ private:
     void OnTrucks(const MainMenuController& menu);
     void OnBigTruck();
     void OnModes();
+    bool StuntVisit() const;
     void OnLevels(const MainMenuController& menu);
     // The look arrow this visit presses, on its screen.
     bool PickLook(Screen screen);

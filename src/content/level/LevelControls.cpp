@@ -9,6 +9,7 @@
 
 #include "content/UiStyle.h"
 #include "content/level/LevelParts.h"
+#include "content/level/TruckKit.h"
 #include "level/GameManager.h"
 #include "level/OnScreenKit.h"
 #include "platform/ui/Image.h"
@@ -26,7 +27,6 @@ constexpr float kEdge = 40;
 constexpr float kStickSize = 240;
 constexpr float kKnobSize = 110;
 constexpr float kStickRange = 80;  // canvas units from the centre for a full push
-constexpr float kPedalWidth = 130;
 constexpr float kGap = 20;
 
 OnScreenJoystick* Stick(GameObject* kit, const char* name, const char* horizontal, const char* vertical) {
@@ -55,18 +55,7 @@ OnScreenButton* AxisPad(GameObject* kit, const char* name, const char* label, Ve
     return b;
 }
 
-Color Tinted(Color c) { return {c.r, c.g, c.b, 0.55f}; }
-
-// The steering stick only steers: the pedals own "Vertical".
-void TruckKit(GameObject* kit) {
-    Stick(kit, "SteeringStick", "Horizontal", "");
-    const float second = -kEdge - kPedalWidth - kGap;
-    AxisPad(kit, "ThrottlePedal", "GAS", {-kEdge, kEdge}, {kPedalWidth, 210}, Tinted(ui::kGo), "Vertical", 1);
-    AxisPad(kit, "BrakePedal", "BRAKE", {second, kEdge}, {kPedalWidth, 150}, Tinted(ui::kStop), "Brake", 1);
-    AxisPad(kit, "ReverseButton", "R", {-kEdge, kEdge + 210 + kGap}, {kPedalWidth, 64}, ui::kControl, "Vertical", -1);
-    Pad(kit, "HandbrakeButton", "HAND", {second, kEdge + 150 + kGap}, {kPedalWidth, 70}, ui::kControl)->buttonName =
-        "Handbrake";
-}
+void TruckKit(GameObject* kit) { AddTruckPedals(kit); }
 
 // The stick pitches and yaws; lift climbs and sinks.
 void HelicopterKit(GameObject* kit) {

@@ -7,6 +7,7 @@
 
 #include "content/level/LevelCameras.h"
 #include "content/level/LevelParts.h"
+#include "content/level/TruckKit.h"
 #include "level/DriveControls.h"
 #include "level/FollowPlayer.h"
 #include "level/GameManager.h"
@@ -24,85 +25,34 @@ namespace fh::content::level::detail {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kSuspensionRest = 0.3f;
 
-// A wheeled vehicle: its origin is where the wheels touch the road, so every
-// marker on the ground suits every vehicle.
-struct TruckKind {
+// A truck of the level: its kind, the world's anchor it starts at, and the game
+// controller's field that holds it.
+struct LevelTruck {
     const char* name;
     const char* spawn;
     Ref<GameObject> GameManager::*field;
-    float mass;      // kg
-    float topSpeed;  // km/h
-    float grip;      // tyre friction
-    float motor;     // newtons per wheel at full throttle
-    Vector3 chassis;  // width, height, length
-    float wheelRadius;
-    float halfTrack, halfBase;  // wheel mounts from the centre line and the middle
-    Color color;
+    TruckKind kind;
 };
 
 // Light and nimble to heavy and slow; the big truck needs twice the road to stop.
-const std::array<TruckKind, 5> kTrucks{{
-    {"TruckPlayer", "spawn_truck_0", &GameManager::TruckPlayer, 3500, 110, 1.1f, 4200, {2.2f, 1.6f, 5.0f}, 0.40f,
-     0.95f, 1.7f, {0.75f, 0.15f, 0.12f, 1}},
-    {"TruckPlayerhighway", "spawn_truck_1", &GameManager::TruckPlayerhighway, 5500, 130, 0.95f, 7000,
-     {2.4f, 2.2f, 6.5f}, 0.45f, 1.05f, 2.4f, {0.15f, 0.3f, 0.7f, 1}},
-    {"TruckPlayerjeep", "spawn_truck_2", &GameManager::TruckPlayerjeep, 1900, 120, 1.4f, 3200, {1.9f, 1.5f, 4.2f},
-     0.42f, 0.85f, 1.4f, {0.3f, 0.45f, 0.2f, 1}},
-    {"TruckPlayerpickup", "spawn_truck_3", &GameManager::TruckPlayerpickup, 2400, 125, 1.2f, 3600,
-     {2.0f, 1.5f, 5.2f}, 0.40f, 0.9f, 1.8f, {0.9f, 0.75f, 0.2f, 1}},
-    {"BigTruckPlayer", "spawn_bigtruck", &GameManager::BigTruckPlayer, 14000, 90, 0.85f, 18000, {2.6f, 3.2f, 10.0f},
-     0.55f, 1.15f, 3.8f, {0.85f, 0.45f, 0.1f, 1}},
+const std::array<LevelTruck, 5> kTrucks{{
+    {"TruckPlayer", "spawn_truck_0", &GameManager::TruckPlayer, kFarmTruck},
+    {"TruckPlayerhighway", "spawn_truck_1", &GameManager::TruckPlayerhighway,
+     {5500, 130, 0.95f, 7000, {2.4f, 2.2f, 6.5f}, 0.45f, 1.05f, 2.4f, {0.15f, 0.3f, 0.7f, 1}}},
+    {"TruckPlayerjeep", "spawn_truck_2", &GameManager::TruckPlayerjeep,
+     {1900, 120, 1.4f, 3200, {1.9f, 1.5f, 4.2f}, 0.42f, 0.85f, 1.4f, {0.3f, 0.45f, 0.2f, 1}}},
+    {"TruckPlayerpickup", "spawn_truck_3", &GameManager::TruckPlayerpickup,
+     {2400, 125, 1.2f, 3600, {2.0f, 1.5f, 5.2f}, 0.40f, 0.9f, 1.8f, {0.9f, 0.75f, 0.2f, 1}}},
+    {"BigTruckPlayer", "spawn_bigtruck", &GameManager::BigTruckPlayer,
+     {14000, 90, 0.85f, 18000, {2.6f, 3.2f, 10.0f}, 0.55f, 1.15f, 3.8f, {0.85f, 0.45f, 0.1f, 1}}},
 }};
 
-float MountHeight(const TruckKind& kind) { return kSuspensionRest + kind.wheelRadius; }
-
-// The chassis sits above the wheels' mounts; the body's weight low between the wheels.
-void AddTruckBody(Assembly& a, GameObject* go, const TruckKind& kind) {
-    float mount = MountHeight(kind);
-    Vector3 centre{0, mount + 0.2f + kind.chassis.y / 2, 0};
-    auto* box = go->AddComponent<BoxCollider>();
-    box->set_size(kind.chassis);
-    box->set_center(centre);
-    auto* body = go->AddComponent<Rigidbody>();
-    body->set_mass(kind.mass);
-    body->set_centerOfMass({0, mount, 0});
-    body->set_angularDrag(0.5f);
-    Shape(a, go, "Chassis", kind.chassis, centre, kind.color);
-}
-
-VehicleController* AddWheels(Assembly& a, GameObject* go, const TruckKind& kind) {
-    auto* drive = go->AddComponent<VehicleController>();
-    drive->maxMotorForce = kind.motor;
-    drive->topSpeed = kind.topSpeed;
-    drive->frictionSlip = kind.grip;
-    drive->maxBrakeForce = kind.mass * 2.0f;
-    drive->handbrakeForce = kind.mass * 2.5f;
-    drive->rollingResistance = kind.mass * 0.02f;
-    drive->wheelRadius = kind.wheelRadius;
-    drive->suspensionRestLength = kSuspensionRest;
-    float mount = MountHeight(kind);
-    drive->wheelPositions = {Vector3{-kind.halfTrack, mount, kind.halfBase}, Vector3{kind.halfTrack, mount, kind.halfBase},
-                             Vector3{-kind.halfTrack, mount, -kind.halfBase},
-                             Vector3{kind.halfTrack, mount, -kind.halfBase}};
-    static const std::array<const char*, 4> kWheelNames{"WheelFrontLeft", "WheelFrontRight", "WheelRearLeft",
-                                                        "WheelRearRight"};
-    float d = kind.wheelRadius * 2;
-    for (std::size_t w = 0; w < 4; ++w) {
-        GameObject* wheel = Shape(a, go, kWheelNames[w], {0.35f, d, d}, drive->wheelPositions[w], {0.1f, 0.1f, 0.1f, 1});
-        drive->wheelVisuals[w] = wheel->transform();
-    }
-    return drive;
-}
-
-// Hidden until a switch brings it out; every collider of what the player drives is "Player".
-GameObject* Truck(Assembly& a, GameObject* parent, const TruckKind& kind) {
-    GameObject* go = a.At(kind.name, parent, a.AnchorPlace(kind.spawn), false);
-    go->set_tag("Player");
-    AddTruckBody(a, go, kind);
-    AddWheels(a, go, kind);
-    a.game->*kind.field = go;
+// Hidden until a switch brings it out.
+GameObject* Truck(Assembly& a, GameObject* parent, const LevelTruck& truck) {
+    GameObject* go = a.At(truck.name, parent, a.AnchorPlace(truck.spawn), false);
+    MakeTruck(*go, truck.kind);
+    a.game->*truck.field = go;
     return go;
 }
 
@@ -194,12 +144,12 @@ void BuildWalkers(Assembly& a, GameObject* players) {
 
 void BuildVehicles(Assembly& a, GameObject* players) {
     GameManager& g = *a.game;
-    for (const TruckKind& kind : kTrucks) Truck(a, players, kind);
-    AddBackDoor(a, g.TruckPlayer.get(), a.quests->truckbackdoor, kTrucks[0]);
-    AddBackDoor(a, g.TruckPlayerhighway.get(), a.quests->truckbackdoorA, kTrucks[1]);
+    for (const LevelTruck& truck : kTrucks) Truck(a, players, truck);
+    AddBackDoor(a, g.TruckPlayer.get(), a.quests->truckbackdoor, kTrucks[0].kind);
+    AddBackDoor(a, g.TruckPlayerhighway.get(), a.quests->truckbackdoorA, kTrucks[1].kind);
     Helicopter(a, players);
-    g.TruckDecoy = Decoy(a, players, "TruckDecoy", "spawn_truck_0", kTrucks[0].chassis, kTrucks[0].color);
-    g.BigTruckDecoy = Decoy(a, players, "BigTruckDecoy", "spawn_bigtruck", kTrucks[4].chassis, kTrucks[4].color);
+    g.TruckDecoy = Decoy(a, players, "TruckDecoy", "spawn_truck_0", kTrucks[0].kind.chassis, kTrucks[0].kind.color);
+    g.BigTruckDecoy = Decoy(a, players, "BigTruckDecoy", "spawn_bigtruck", kTrucks[4].kind.chassis, kTrucks[4].kind.color);
     g.HelicopterDecoy = Decoy(a, players, "HelicopterDecoy", "spawn_helicopter", {2.4f, 2.2f, 7.0f},
                               {0.9f, 0.9f, 0.95f, 1});
 }

@@ -1,0 +1,1 @@
+#include "ramp/RampCourseLine.h"
