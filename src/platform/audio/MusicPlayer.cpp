@@ -20,6 +20,15 @@ void TraceMusic(const std::string& text) {
 
 }  // namespace
 
+MusicPlayer::MusicPlayer() {
+    Operation("Play", [this] { Play(); });
+    Operation("PlayPause", [this] { PlayPause(); });
+    Operation("Pause", [this] { Pause(); });
+    Operation("Stop", [this] { Stop(); });
+    Operation("Next", [this] { Next(); });
+    Operation("Previous", [this] { Previous(); });
+}
+
 MusicPlayer* MusicPlayer::Instance() { return Registration<MusicPlayer>::Get(); }
 
 void MusicPlayer::Awake() {

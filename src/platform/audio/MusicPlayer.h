@@ -30,6 +30,9 @@ public:
     bool loopPlaylist = true;   // after the last track, the first again
     bool playOnStart = true;    // the first track starts with the scene
 
+    // Play, PlayPause, Pause, Stop, Next and Previous can be bound by name.
+    MusicPlayer();
+
     // Plays the selected track (the first when none is) at full fade; resumes a
     // paused one where it was. An empty playlist plays nothing and says so.
     void Play();
