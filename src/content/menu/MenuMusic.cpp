@@ -115,9 +115,9 @@ void BuildControls(MenuBuild& b, MusicPlayer& player, GameObject* window) {
         float x, width;
     };
     for (const Control& c : {Control{"PreviousButton", "<<", "Previous", -260, 100},
-                             Control{"PlayPauseButton", "Play/Pause", "PlayPause", -128, 140},
-                             Control{"NextTrackButton", ">>", "Next", 4, 100}})
-        Clicks(Bind(b, ui::AddButton(window, c.name, c.label, Centre({c.x, -204}, {c.width, 56}), ui::Look::Primary, 24),
+                             Control{"PlayPauseButton", "Play/Pause", "PlayPause", -125, 150},
+                             Control{"NextTrackButton", ">>", "Next", 10, 100}})
+        Clicks(Bind(b, ui::AddButton(window, c.name, c.label, Centre({c.x, -204}, {c.width, 56}), ui::Look::Primary, 22),
                     &player, c.operation));
     ui::AddText(window, "VolumeLabel", "Volume", Centre({132, -204}, {96, 30}), {20, ui::kTextMuted, TextAnchor::MiddleLeft});
     Slider* volume = AddSlider(window, "VolumeSlider", Centre({250, -204}, {140, 30}), player.volume());
