@@ -1,5 +1,6 @@
 #include "music/NowPlaying.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

@@ -40,8 +40,10 @@ void MusicPlayer::Awake() {
 
 void MusicPlayer::OnDestroy() { Registration<MusicPlayer>::Unregister(*this); }
 
-void MusicPlayer::OnDisable() {
-    // A hidden source stops and forgets its place; the track starts again when shown.
+void MusicPlayer::OnDisable() { SourceLost(); }
+
+// A hidden source stops and forgets its place; the track starts again when it is shown.
+void MusicPlayer::SourceLost() {
     if (!isPlaying()) return;
     restartWhenShown_ = true;
     playing_ = false;
@@ -89,10 +91,15 @@ void MusicPlayer::ApplyVolume() {
 
 void MusicPlayer::Begin(int index) {
     AudioSource* s = source.get();
+    restartWhenShown_ = false;
+    if (index < 0 || index >= trackCount()) {
+        track_ = -1;
+        playing_ = paused_ = false;
+        return;
+    }
     track_ = index;
     paused_ = false;
     playing_ = false;
-    restartWhenShown_ = false;
     const AudioClipPtr& clip = playlist[static_cast<size_t>(index)];
     if (!s) return;
     s->Stop();
@@ -228,7 +235,8 @@ void MusicPlayer::OnTrackEnded() {
     TraceMusic("track " + std::to_string(track_) + " ended");
     const int next = track_ + 1;
     if (next < trackCount()) return Begin(next);
-    if (loopPlaylist) return Begin(0);
+    // The list may have been emptied while the track played.
+    if (loopPlaylist && trackCount() > 0) return Begin(0);
     track_ = -1;
     playing_ = false;
 }
@@ -239,10 +247,7 @@ void MusicPlayer::Update() {
     if (!s) return;
     // A hidden source is not an ended track: it stopped and lost its place, so the
     // track starts again once the source is back.
-    if (!s->isActiveAndEnabled()) {
-        OnDisable();
-        return;
-    }
+    if (!s->isActiveAndEnabled()) return SourceLost();
     if (restartWhenShown_) {
         restartWhenShown_ = false;
         if (track_ >= 0 && track_ < trackCount()) Begin(track_);

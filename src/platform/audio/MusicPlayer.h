@@ -83,6 +83,7 @@ private:
     void Begin(int index);
     void Resume();
     void OnTrackEnded();
+    void SourceLost();
     void StepFade(double dt);
     void StartFade(float to, float seconds, bool pauseAtEnd);
     void CancelFade(float level);

@@ -179,6 +179,22 @@ TEST_F(MusicPlayerTest, AnEmptyPlaylistPlaysNothingAndSaysSo) {
     EXPECT_EQ(player->currentTrack(), -1);
 }
 
+// The list emptied (or cut short) under a playing track: its end selects nothing,
+// whatever the loop says, and reads no clip past the list.
+TEST_F(MusicPlayerTest, AListEmptiedUnderAPlayingTrackEndsWithNoTrack) {
+    for (const size_t kept : {size_t{0}, size_t{1}}) {
+        SCOPED_TRACE(kept ? "cut to one track" : "emptied");
+        NewPlayer();
+        Step();
+        InFrame([&] { player->PlayTrack(2); });
+        InFrame([&] { player->playlist.resize(kept); });
+        Step(130);
+        EXPECT_EQ(player->currentTrack(), kept ? 0 : -1);
+        EXPECT_EQ(player->isPlaying(), kept == 1);
+        EXPECT_EQ(player->currentClip() != nullptr, kept == 1);
+    }
+}
+
 // A hidden source stops and loses its place: shown again, the same track starts
 // over instead of counting as ended.
 TEST_F(MusicPlayerTest, HidingThePlayerDoesNotSkipTheTrack) {
