@@ -40,7 +40,6 @@ void SoundManager::PlayGameWinSound() {
         Debug::LogWarning("SoundManager \"" + HierarchyPath() + "\": no win sound to show");
         return;
     }
-    if (win->activeSelf()) win->SetActive(false);
     win->SetActive(true);
 }
 

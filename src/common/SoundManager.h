@@ -33,7 +33,8 @@ public:
 
     virtual void PlayButtonClickSound();
     virtual void PlayTriggerSound();
-    // Shows the win-sound object; one still shown from the last win is shown afresh, so it sounds again.
+    // Shows the win-sound object. A win called again while it still sounds adds nothing;
+    // the content's object hides itself when its sound is over, ready for the next win.
     virtual void PlayGameWinSound();
     // A footstep of the right foot, or else the left, at a random pitch and under the other sounds.
     virtual void PlayFootSound(bool Right);

@@ -76,15 +76,19 @@ TEST_F(SoundManagerTest, FootstepsPlayAtARandomPitchWithinRangeUnderTheOtherSoun
     EXPECT_TRUE(varied);
 }
 
-TEST_F(SoundManagerTest, EachWinShowsTheWinSoundAfreshSoItSoundsAgain) {
+// The quest's end calls it twice, about a second apart: one win is heard.
+TEST_F(SoundManagerTest, AWinShowsTheWinSoundWhichASecondCallWhileItSoundsLeavesAlone) {
     manager->PlayGameWinSound();
     ASSERT_TRUE(win->activeSelf());
     AudioSource* winSource = win->GetComponent<AudioSource>();
     EXPECT_TRUE(winSource->isPlaying());
     Advance(0.5);
     manager->PlayGameWinSound();
+    EXPECT_GT(winSource->time(), 0.4f) << "the sound is not started over";
+    win->SetActive(false);  // as the content's object does when its sound is over
+    manager->PlayGameWinSound();
     EXPECT_TRUE(winSource->isPlaying());
-    EXPECT_LT(winSource->time(), 0.05f) << "the second win starts the sound from the top";
+    EXPECT_LT(winSource->time(), 0.05f) << "the next win sounds from the top";
 }
 
 TEST_F(SoundManagerTest, AMissingClipOrSourceIsAWarningAndPlaysNothing) {

@@ -502,6 +502,14 @@ TEST_F(LevelSceneTest, TheLevelHasItsSoundsMusicEnginesRotorsAndFootsteps) {
     auto* player = SoundManager::Instance();
     ASSERT_NE(player, nullptr) << "the level has its own sound manager";
     ASSERT_NE(player->AudioPlayer.get(), nullptr);
+    // Each quest's win sounds: the win object hides itself when its sound is over.
+    GameObject* win = player->GameWinSound.get();
+    ASSERT_NE(win, nullptr);
+    EXPECT_FALSE(win->activeSelf());
+    player->PlayGameWinSound();
+    EXPECT_TRUE(win->GetComponent<AudioSource>()->isPlaying());
+    Advance(win->GetComponent<AudioSource>()->clip()->length() + 0.1);
+    EXPECT_FALSE(win->activeSelf());
     // The level's music player goes round its playlist, the level's own track first.
     MusicPlayer* music = MusicPlayer::Instance();
     ASSERT_NE(music, nullptr);

@@ -78,6 +78,8 @@ void BuildStoryPhone(Assembly& a);
 void BuildAdBreaks(Assembly& a);
 // The farm's bull with its stick near it, and the farm owner's web throw with its button.
 void BuildFarmLife(Assembly& a);
+// The fail volumes, the checkpoint chain with its pick-ups, and the small timed props.
+void BuildCheckpoints(Assembly& a);
 // The control sets of the playable objects, under the screen's control root.
 void BuildControlSets(Assembly& a, GameObject* allControls);
 // The on-screen driving kit of each control set (sticks, pedals, buttons), shown

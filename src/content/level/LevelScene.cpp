@@ -120,6 +120,7 @@ LevelBuild Assemble(Scene& scene, const LevelWorld& world, const QuestTable& tab
     detail::BuildLooks(a);
     detail::BuildEnemies(a);
     detail::BuildFarmLife(a);
+    detail::BuildCheckpoints(a);
     // The phone before the openings are settled: a phone quest needs a call that can be answered.
     detail::BuildStoryPhone(a);
     detail::SettleStoryOpenings(a);

@@ -9,6 +9,7 @@
 #include "content/UiStyle.h"
 #include "content/data/DataTables.h"
 #include "content/level/LevelScene.h"
+#include "content/menu/MenuMotion.h"
 #include "content/menu/MenuParts.h"
 #include "content/menu/ShopTable.h"
 #include "content/sound/SceneSounds.h"
@@ -86,6 +87,7 @@ void Assemble(menu::detail::MenuBuild& b) {
     BuildPrompts(b);
     BuildMusicPanel(b);
     BuildLoader(b);
+    BuildMotion(b);
     AddSounds(b);
 }
 

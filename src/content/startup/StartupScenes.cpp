@@ -6,6 +6,7 @@
 #include "content/AdUnitTable.h"
 #include "content/UiStyle.h"
 #include "content/startup/AdServiceObjects.h"
+#include "content/startup/SplashCoins.h"
 #include "menu/ModeUnlockTimer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -101,6 +102,7 @@ void BuildSplashScene(Scene& scene) {
     Text* progress = ui::AddText(canvas, "ProgressText", "", ui::Centre({0, -80}, {680, 50}), ui::kBody);
     GameObject* track = ui::AddImage(canvas, "Slider", ui::Centre({0, -140}, {560, 20}), ui::kTrack)->gameObject();
     Slider* slider = track->AddComponent<Slider>();
+    AddCoinTray(scene, canvas);
 
     auto* splash = scene.CreateGameObject("Splash")->AddComponent<SplashScript>();
     splash->timepassStrings = progress;
