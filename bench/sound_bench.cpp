@@ -1,5 +1,6 @@
 // What the game's sound costs: making each synthesised clip (it runs while a scene
-// is built) and mixing one 60 Hz frame of the level's sources for the device.
+// is built), the music players' songs, mixing one 60 Hz frame of the level's
+// sources for the device, and one frame of the music window's visualiser.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "content/sound/Music.h"
 #include "content/sound/SoundBank.h"
+#include "music/MusicVisulizer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/boot/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Image.h"
 
 using namespace fh;
 namespace sound = fh::content::sound;
@@ -81,6 +85,36 @@ void BM_MixLevelFrame(benchmark::State& state) {
     state.counters["sources"] = static_cast<double>(audio.sourceCount());
 }
 BENCHMARK(BM_MixLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// One song of the music players at their rate (a scene with a player makes four).
+void BM_MakeSong(benchmark::State& state) {
+    const sound::SongPlan& plan = *sound::Songs()[static_cast<size_t>(state.range(0))];
+    state.SetLabel(plan.title);
+    for (auto _ : state) benchmark::DoNotOptimize(sound::RenderSong(plan, sound::kSongRate));
+}
+BENCHMARK(BM_MakeSong)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// The visualiser's frame over a playing song: the spectrum of its source, then
+// every bin from 2 to 62 colouring the circles and the backdrop and scaling the circles.
+void BM_VisualiserFrame(benchmark::State& state) {
+    auto engine = QuietEngine("visualiser");
+    Scene& scene = engine->CreateEmptyScene();
+    GameObject* music = scene.CreateGameObject("Music");
+    auto* source = music->AddComponent<AudioSource>();
+    source->set_clip(sound::SongClip(sound::MenuSong()));
+    source->set_volume(0.35f);
+    source->Play();
+    auto* viz = music->AddComponent<MusicVisulizer>();
+    viz->bigCircle = scene.CreateGameObject("BigCircle")->AddComponent<Image>();
+    viz->smallCircle = scene.CreateGameObject("SmallCircle")->AddComponent<Image>();
+    viz->bg = scene.CreateGameObject("Backdrop")->AddComponent<Image>();
+    viz->bigCircleTransform = viz->bigCircle->gameObject();
+    viz->smallCircleTransform = viz->smallCircle->gameObject();
+    viz->speed = 70;
+    engine->Step();
+    for (auto _ : state) viz->Visulization();
+}
+BENCHMARK(BM_VisualiserFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

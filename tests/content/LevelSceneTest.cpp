@@ -22,6 +22,11 @@
 #include "level/EngineHum.h"
 #include "level/LevelFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MusicPlayer.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
+#include "music/NowPlaying.h"
+#include "navigation/InFrame.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/HelicopterController.h"
@@ -505,10 +510,14 @@ TEST_F(LevelSceneTest, TheLevelHasItsSoundsMusicEnginesRotorsAndFootsteps) {
     EXPECT_TRUE(win->GetComponent<AudioSource>()->isPlaying());
     Advance(win->GetComponent<AudioSource>()->clip()->length() + 0.1);
     EXPECT_FALSE(win->activeSelf());
-    AudioSource* music = UI::Find("Music")->GetComponent<AudioSource>();
+    // The level's music player goes round its playlist, the level's own track first.
+    MusicPlayer* music = MusicPlayer::Instance();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->gameObject(), UI::Find("Music"));
     EXPECT_TRUE(music->isPlaying());
-    EXPECT_TRUE(music->loop());
-    EXPECT_EQ(music->clip()->name(), "LevelTrack");
+    EXPECT_TRUE(music->source->isPlaying());
+    EXPECT_TRUE(music->loopPlaylist);
+    EXPECT_EQ(music->playlist.front()->name(), "Country Mile");
 
     for (GameObject* truck : {game->TruckPlayer.get(), game->TruckPlayerhighway.get(), game->TruckPlayerjeep.get(),
                               game->TruckPlayerpickup.get(), game->BigTruckPlayer.get()}) {
@@ -540,6 +549,33 @@ TEST_F(LevelSceneTest, TheLevelHasItsSoundsMusicEnginesRotorsAndFootsteps) {
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
 
+// The pause window's line shows what the music plays; it moves on while the game
+// is held (time scale 0), as the music does.
+TEST_F(LevelSceneTest, ThePauseWindowShowsTheTrackPlayingAndItMovesOnWhilePaused) {
+    Load(0);
+    Step(3);
+    MusicPlayer* music = MusicPlayer::Instance();
+    ASSERT_NE(music, nullptr);
+    music->source->set_time(2.0f);  // well inside the track
+    auto* pauser = Create("Pauser")->AddComponent<InFrame>();
+    pauser->action = [] { ASSERT_TRUE(UI::Press("PauseButton")); };
+    Step(2);
+    ASSERT_TRUE(game->PauseWindow->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Text* line = UI::Find("Canvas/PauseWindow/NowPlayingText")->GetComponent<Text>();
+    auto expected = [music] {
+        return std::to_string(music->currentTrack() + 1) + ".  " + music->currentClip()->name() + " (" +
+               NowPlaying::SecondsToMS(music->playTime()) + "/" + NowPlaying::SecondsToMS(music->clipLength()) + ")";
+    };
+    EXPECT_EQ(line->text(), expected());
+    const int track = music->currentTrack();
+    const float before = music->playTime();
+    Step(90);
+    EXPECT_EQ(music->currentTrack(), track);
+    EXPECT_NEAR(music->playTime(), before + 1.5f, 0.02f);
+    EXPECT_EQ(line->text(), expected());
+}
+
 // Buttons whose operation clicks by itself click once, the others through the
 // click the level gives them; presses in one frame overlap.
 TEST_F(LevelSceneTest, EveryButtonPressClicksOnceAndClicksInOneFrameOverlap) {
@@ -567,9 +603,12 @@ TEST_F(LevelSceneTest, TheMenuPlaysItsOwnTrackAndItsPlayButtonClicks) {
     engine().RegisterScene(3, "Menu", content::BuildMenuScene);
     engine().LoadSceneNow(3);
     Step();
-    AudioSource* music = UI::Find("Music")->GetComponent<AudioSource>();
-    EXPECT_TRUE(music->isPlaying());
-    EXPECT_EQ(music->clip()->name(), "MenuTrack");
+    MusicPlayer* music = MusicPlayer::Instance();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->gameObject(), UI::Find("Music"));
+    EXPECT_TRUE(music->source->isPlaying());
+    EXPECT_EQ(music->currentTrack(), 0);
+    EXPECT_EQ(music->currentClip()->name(), "Barn Door Morning");
     auto* player = SoundManager::Instance();
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(UI::Press(content::menu::kMainPlayPath));

@@ -232,7 +232,7 @@ std::vector<Panel> MenuPanels() {
         UI::Find("Canvas/ShopBar/purchaseScnerio")->SetActive(true);
     };
     return {
-        Panel{"main", "Canvas/MainMenuWindow", {}, 8},
+        Panel{"main", "Canvas/MainMenuWindow", {}, 9},
         Panel{"topBar", "Canvas/TopBar", {}, 0},
         window("PrizeWindow", 1),
         window("TruckSelectionUI", 16),  // back, 11 list buttons, 2 arrows, 2 paint arrows
@@ -243,6 +243,7 @@ std::vector<Panel> MenuPanels() {
         window("AnimalsWindow", 9),
         window("ExitWindow", 2),
         window("SecretModeWindow", 2),
+        window("MusicWindow", 5),  // previous, play/pause, next, the jingles and close
         window("NoVideoToast", 0),
         window("Loader", 0),
         window("ShopBar", 1),

@@ -7,6 +7,7 @@
 #include "ads/AdService.h"
 #include "content/menu/MenuPaths.h"
 #include "menu/MainMenuController.h"
+#include "platform/audio/MusicPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -24,6 +25,8 @@ namespace {
 
 // A player reads a screen before pressing on.
 constexpr double kReadingTime = 1.0;
+// And listens to a track a while.
+constexpr double kListeningTime = 4.0;
 
 void Say(const std::string& text) { Trace::Emit("autoplay", "menu: " + text); }
 
@@ -70,6 +73,9 @@ void MenuAutoplay::StartVisit(Engine& engine, double now) {
     blocked_ = false;
     stuckReported_ = false;
     prize_ = UI::Find(paths::kPrizeWindowPath);
+    musicWindow_ = UI::Find(paths::kMusicWindowPath);
+    welcomed_ = Shown(prize_);
+    musicStep_ = 0;
 }
 
 MenuAutoplay::Screen MenuAutoplay::Showing(const MainMenuController& menu) const {
@@ -78,6 +84,7 @@ MenuAutoplay::Screen MenuAutoplay::Showing(const MainMenuController& menu) const
     if (Shown(prize_)) return Screen::Prize;
     if (Shown(menu.SecretModeWindow)) return Screen::SecretPrompt;
     if (Shown(menu.ExitWindow)) return Screen::Exit;
+    if (Shown(musicWindow_)) return Screen::Music;
     if (Shown(menu.ModeSelectionWindowlevels1)) return Screen::Levels;
     if (Shown(menu.GameModesWindow)) return Screen::GameModes;
     if (Shown(menu.ModeSelectionWindow)) return Screen::Modes;
@@ -98,6 +105,7 @@ const char* MenuAutoplay::Name(Screen screen) {
         case Screen::Modes: return "the modes";
         case Screen::GameModes: return "the game modes";
         case Screen::Levels: return "the levels";
+        case Screen::Music: return "the music window";
         case Screen::None: break;
     }
     return "no window";
@@ -117,11 +125,16 @@ void MenuAutoplay::Act(MainMenuController& menu, Screen screen) {
         case Screen::BigTruck: return OnBigTruck();
         case Screen::Modes: return OnModes();
         case Screen::Levels: return OnLevels(menu);
+        case Screen::Music: return OnMusic();
         case Screen::None: return;
     }
 }
 
 void MenuAutoplay::OnMain(const MainMenuController& menu) {
+    if (OpensMusic()) {
+        musicStep_ = 1;
+        return Press(paths::kMusicPath, "opens the music window");
+    }
     const std::vector<ShopTruck> shop = Shop(menu);
     const std::optional<int> cheapest = menu_choice::CheapestNotOwned(shop);
     // Only cash comes with the video: a truck short of diamonds stays out of reach.
@@ -133,6 +146,20 @@ void MenuAutoplay::OnMain(const MainMenuController& menu) {
         return Press(paths::kFreeCashPath, fmt::format("watches the cash video for truck {}", *cheapest));
     }
     Press(paths::kMainPlayPath, "play");
+}
+
+bool MenuAutoplay::OpensMusic() const { return musicStep_ == 0 && welcomed_ && musicWindow_; }
+
+void MenuAutoplay::OnMusic() {
+    if (now_ - readFrom_ < kListeningTime) return;
+    if (musicStep_ == 1) {
+        musicStep_ = 2;
+        const MusicPlayer* player = MusicPlayer::Instance();
+        const AudioClipPtr clip = player ? player->currentClip() : nullptr;
+        return Press(paths::kMusicNextPath, fmt::format("next track after \"{}\"", clip ? clip->name() : "nothing"));
+    }
+    musicStep_ = 3;
+    Press(paths::kMusicClosePath, "closes the music window");
 }
 
 void MenuAutoplay::OnTrucks(const MainMenuController& menu) {

@@ -37,7 +37,7 @@ public:
     int trucksBought() const { return bought_; }
 
 private:
-    enum class Screen { None, Prize, SecretPrompt, Exit, Main, Trucks, BigTruck, Modes, GameModes, Levels };
+    enum class Screen { None, Prize, SecretPrompt, Exit, Main, Trucks, BigTruck, Modes, GameModes, Levels, Music };
 
     static const char* Name(Screen screen);
     void StartVisit(Engine& engine, double now);
@@ -49,6 +49,11 @@ private:
     void OnModes();
     bool StuntVisit() const;
     void OnLevels(const MainMenuController& menu);
+    // A visit that opened with the welcome prize (the first of a run) looks round:
+    // it opens the music window from the main menu, listens, goes on a track,
+    // listens, and closes it.
+    bool OpensMusic() const;
+    void OnMusic();
     // The look arrow this visit presses, on its screen.
     bool PickLook(Screen screen);
     std::vector<menu_choice::ShopTruck> Shop(const MainMenuController& menu) const;
@@ -73,6 +78,9 @@ private:
     int stuck_ = 0;
     int bought_ = 0;
     Ref<GameObject> prize_;
+    Ref<GameObject> musicWindow_;
+    bool welcomed_ = false;  // this visit opened with the welcome prize
+    int musicStep_ = 0;      // 0: not opened this visit; 1: opened; 2: on a track; 3: closed
 };
 
 }  // namespace fh::app

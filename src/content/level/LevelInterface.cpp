@@ -24,6 +24,7 @@
 #include "level/QuestPrizeBoard.h"
 #include "level/ReturnAfterWorkShop.h"
 #include "level/SCOREMANAGER.h"
+#include "music/NowPlaying.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -291,6 +292,9 @@ void BuildPauseWindow(Assembly& a) {
         Bind(a, ui::AddButton(pause, e.name, e.label, Centre({0, y}, {340, 64}), e.look), &g, e.operation);
         y -= 78;
     }
+    // What the music plays, between the title and the buttons.
+    pause->AddComponent<NowPlaying>()->nowPlayingText =
+        ui::AddText(pause, "NowPlayingText", NowPlaying::kNoTrack, Centre({0, 129}, {460, 24}), {20, ui::kTextMuted});
     g.PauseWindow = pause;
 }
 

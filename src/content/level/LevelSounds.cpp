@@ -1,13 +1,16 @@
-// What the level sounds like: the short sounds' player and the music, a hum on
+// What the level sounds like: the short sounds' player and the music player, a hum on
 // every truck, the helicopter's rotors and engine sound, footsteps on foot, and
 // clicks on the buttons whose operations do not click by themselves.
 #include <string>
 
 #include "content/level/LevelParts.h"
 #include "content/level/WalkStepEvents.h"
+#include "content/sound/Music.h"
 #include "content/sound/SceneSounds.h"
 #include "level/EngineHum.h"
 #include "level/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/MusicPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "world/FootStepsSounds.h"
@@ -44,6 +47,15 @@ void AddHelicopterSounds(Assembly& a, GameObject* heli) {
     engine->AddComponent<HeliSounds>();
 }
 
+// The level's playlist, its own track first; the pause window shows what plays.
+void AddMusicPlayer(Assembly& a) {
+    GameObject* music = a.Obj("Music", nullptr);
+    music->AddComponent<AudioSource>()->set_playOnAwake(false);
+    auto* player = music->AddComponent<MusicPlayer>();
+    player->playlist = snd::LevelPlaylist();
+    player->set_volume(snd::kMusicVolume);
+}
+
 void AddFootsteps(GameObject* walker) {
     if (!walker) return;
     auto* steps = walker->AddComponent<FootStepsSounds>();
@@ -55,7 +67,7 @@ void AddFootsteps(GameObject* walker) {
 void BuildSounds(Assembly& a) {
     GameManager& g = *a.game;
     snd::AddSoundManager(a.scene, a.root);
-    snd::AddMusic(a.scene, a.root, snd::Sound::LevelTrack);
+    AddMusicPlayer(a);
     for (GameObject* truck : {g.TruckPlayer.get(), g.TruckPlayerhighway.get(), g.TruckPlayerjeep.get(),
                               g.TruckPlayerpickup.get(), g.BigTruckPlayer.get()})
         AddEngineHum(truck);

@@ -82,6 +82,7 @@ void BuildAnimalGallery(MenuBuild& b);
 void BuildShopBar(MenuBuild& b);     // the price panel and the use button both galleries share
 void BuildTopBar(MenuBuild& b);      // cash, diamonds and coins
 void BuildPrompts(MenuBuild& b);     // exit, secret mode, the welcome prize
+void BuildMusicPanel(MenuBuild& b);  // the music player, its window and the main menu's button to it
 void BuildLoader(MenuBuild& b);
 
 }  // namespace fh::content::menu::detail

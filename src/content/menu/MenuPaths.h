@@ -63,4 +63,14 @@ inline constexpr const char* kCashTextPath = "Canvas/TopBar/CashText";
 inline constexpr const char* kDiamondsTextPath = "Canvas/TopBar/DiamondsText";
 inline constexpr const char* kCoinsTextPath = "Canvas/TopBar/CoinsText";
 
+// The music window, opened from the main menu.
+inline constexpr const char* kMusicPath = "Canvas/MainMenuWindow/MusicButton";
+inline constexpr const char* kMusicWindowPath = "Canvas/MusicWindow";
+inline constexpr const char* kMusicPreviousPath = "Canvas/MusicWindow/PreviousButton";
+inline constexpr const char* kMusicPlayPausePath = "Canvas/MusicWindow/PlayPauseButton";
+inline constexpr const char* kMusicNextPath = "Canvas/MusicWindow/NextTrackButton";
+inline constexpr const char* kMusicJinglesPath = "Canvas/MusicWindow/BarsButton";
+inline constexpr const char* kMusicClosePath = "Canvas/MusicWindow/CloseButton";
+inline constexpr const char* kNowPlayingPath = "Canvas/MusicWindow/NowPlayingText";
+
 }  // namespace fh::content::menu

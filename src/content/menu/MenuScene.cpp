@@ -50,10 +50,9 @@ std::vector<std::string> Refused(Scene& scene, std::vector<std::string> errors) 
     return errors;
 }
 
-// The menu's music and the clicks of the buttons whose operations play none themselves.
+// The clicks of the buttons whose operations play none themselves (the music is the music panel's).
 void AddSounds(menu::detail::MenuBuild& b) {
     sound::AddSoundManager(b.scene, nullptr);
-    sound::AddMusic(b.scene, nullptr, sound::Sound::MenuTrack);
     for (const std::string& name :
          sound::AddClicks(*b.canvas, {"PlayButton", "FreeCashButton", "AnimalsButton", "ExitButton", "YesButton",
                                       "NoButton", "RateUsButton", "MoreGamesButton", "PrivacyButton", "NextTruck",
@@ -86,6 +85,7 @@ void Assemble(menu::detail::MenuBuild& b) {
     BuildShopBar(b);
     BuildTopBar(b);
     BuildPrompts(b);
+    BuildMusicPanel(b);
     BuildLoader(b);
     BuildMotion(b);
     AddSounds(b);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "content/sound/Synth.h"
+#include "platform/core/ProcessWide.h"
 
 namespace fh::content::sound {
 
@@ -23,16 +26,23 @@ constexpr int kMelodyLow = 12;
 constexpr int kMelodyHigh = 22;
 constexpr int kMelodyHome = 14;
 
-const SongPlan kMenuSong{"MenuTrack", 100, 43, false, {0, 3, 4, 0, 5, 3, 4, 0}, 0x51f15eu, 0.18f};    // G major
-const SongPlan kLevelSong{"LevelTrack", 120, 38, false, {0, 4, 3, 0, 5, 3, 4, 4}, 0x7a11e5u, 0.0f};   // D major
-const SongPlan kRampSong{"RampTrack", 132, 45, true, {0, 5, 2, 6, 0, 5, 6, 4}, 0xc0ffeeu, 0.0f};      // A minor
+// clang-format off
+const SongPlan kMenuSong{"MenuTrack", "Barn Door Morning", 100, 43, false, {0, 3, 4, 0, 5, 3, 4, 0}, 0x51f15eu, 0.18f, 0.05f};  // G major
+const SongPlan kLevelSong{"LevelTrack", "Country Mile", 120, 38, false, {0, 4, 3, 0, 5, 3, 4, 4}, 0x7a11e5u, 0.0f, 0.05f};      // D major
+const SongPlan kRampSong{"RampTrack", "Ramp Rush", 132, 45, true, {0, 5, 2, 6, 0, 5, 6, 4}, 0xc0ffeeu, 0.0f, 0.05f};            // A minor
+const SongPlan kHayloftSong{"HayloftTrack", "Hayloft Shuffle", 112, 40, false, {0, 3, 0, 4, 5, 3, 4, 0}, 0x4a7f0du, 0.24f, 0.06f};   // E major
+const SongPlan kRainSong{"RainTrack", "Rain on the Silo", 88, 41, true, {0, 3, 5, 4, 0, 3, 6, 4}, 0x5110a7u, 0.1f, 0.07f};           // F minor
+const SongPlan kParadeSong{"ParadeTrack", "Tractor Parade", 126, 36, false, {0, 0, 3, 4, 0, 5, 3, 4}, 0x7eac70u, 0.0f, 0.06f};       // C major
+// clang-format on
+
+const std::vector<const SongPlan*> kSongs{&kMenuSong, &kLevelSong, &kRampSong, &kHayloftSong, &kRainSong, &kParadeSong};
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 class SongWriter {
 public:
     SongWriter(const SongPlan& plan, int rate)
-        : plan_(plan), rate_(rate), beat_(60.0 / plan.bpm * rate), noise_(plan.seed ^ 0xd2u) {
+        : plan_(plan), rate_(rate), beat_(60.0 / plan.bpm * rate), noise_(plan.seed ^ 0xd2u), shakerNoise_(plan.seed ^ 0x5a4eu) {
         out_.assign(static_cast<size_t>(std::lround(beat_ * kBars * kBeatsPerBar)), 0.0f);
     }
 
@@ -64,7 +74,10 @@ private:
     // wrapping round the loop.
     template <class F>
     void Burst(int eighth, double seconds, double level, double tau, F f) {
-        const size_t start = EighthAt(eighth);
+        BurstAt(EighthAt(eighth), seconds, level, tau, std::move(f));
+    }
+    template <class F>
+    void BurstAt(size_t start, double seconds, double level, double tau, F f) {
         const size_t n = Samples(seconds);
         const double fall = std::exp(-1.0 / (tau * rate_));
         double envelope = level;
@@ -85,19 +98,31 @@ private:
         });
     }
     // A first difference of noise: the rattle without the rumble.
-    auto Bright() {
-        return [this, last = 0.0f]() mutable {
-            const float n = noise_.Next();
+    static auto Bright(Noise& noise) {
+        return [&noise, last = 0.0f]() mutable {
+            const float n = noise.Next();
             const float d = n - last;
             last = n;
             return static_cast<double>(d);
         };
     }
+    auto Bright() { return Bright(noise_); }
     void Snare(int eighth) {
         Burst(eighth, 0.2, 0.16, 0.05, Bright());
         synth::AddDampedSine(out_, At(eighth, 0.2), 185.0, 0.18, 28.0, rate_);
     }
     void Hat(int eighth, float level) { Burst(eighth, 0.05, level, 0.012, Bright()); }
+    // Straight sixteenths under the swung hats, the off-beats leaning in; its own
+    // noise, so the rest of the kit sounds the same with or without it.
+    void Shaker() {
+        if (!(plan_.shaker > 0)) return;
+        constexpr int kSixteenths = kBars * kBeatsPerBar * 4;
+        for (int i = 0; i < kSixteenths; ++i) {
+            const size_t start = static_cast<size_t>(std::lround(i * 0.25 * beat_)) % out_.size();
+            const double level = plan_.shaker * (i % 2 ? 1.0 : 0.6);
+            BurstAt(start, 0.12, level, 0.045, Bright(shakerNoise_));
+        }
+    }
 
     void Drums() {
         for (int bar = 0; bar < kBars; ++bar) {
@@ -109,6 +134,7 @@ private:
             Snare(e + 6);
             for (int i = 0; i < kEighthsPerBar; ++i) Hat(e + i, i % 2 ? 0.04f : 0.07f);
         }
+        Shaker();
     }
 
     void BassNote(int eighth, int degree, double seconds) {
@@ -170,6 +196,7 @@ private:
     const int rate_;
     const double beat_;  // samples per beat
     Noise noise_;
+    Noise shakerNoise_;
     std::vector<float> out_;
 };
 
@@ -180,5 +207,27 @@ const SongPlan& LevelSong() { return kLevelSong; }
 const SongPlan& RampSong() { return kRampSong; }
 
 std::vector<float> RenderSong(const SongPlan& plan, int rate) { return SongWriter(plan, rate).Write(); }
+
+const std::vector<const SongPlan*>& Songs() { return kSongs; }
+
+AudioClipPtr SongClip(const SongPlan& plan) {
+    static ProcessWide<std::vector<AudioClipPtr>> made;
+    std::vector<AudioClipPtr>& clips = made.get();
+    const auto at = std::find(kSongs.begin(), kSongs.end(), &plan);
+    // A plan of somebody else's making is made afresh each time.
+    if (at == kSongs.end()) return std::make_shared<AudioClip>(plan.title, RenderSong(plan, kSongRate), kSongRate);
+    const auto index = static_cast<size_t>(at - kSongs.begin());
+    if (clips.size() < kSongs.size()) clips.resize(kSongs.size());
+    if (!clips[index]) clips[index] = std::make_shared<AudioClip>(plan.title, RenderSong(plan, kSongRate), kSongRate);
+    return clips[index];
+}
+
+std::vector<AudioClipPtr> MenuPlaylist() {
+    return {SongClip(kMenuSong), SongClip(kHayloftSong), SongClip(kRainSong), SongClip(kParadeSong)};
+}
+
+std::vector<AudioClipPtr> LevelPlaylist() {
+    return {SongClip(kLevelSong), SongClip(kParadeSong), SongClip(kHayloftSong), SongClip(kRainSong)};
+}
 
 }  // namespace fh::content::sound

@@ -21,8 +21,10 @@ struct UiElement {
 //
 // An element's rectangle is placed in its parent's: the nearest ancestor with a
 // RectTransform, or the whole canvas. An object without a RectTransform fills
-// its parent's rectangle. Units are canvas units, scaled to pixels by the
-// canvas's ScaleFactor; the canvas spans the whole screen.
+// its parent's rectangle. An element's local scale (x and y; a mirrored one
+// counts as unmirrored) sizes it about its pivot, and its children with it.
+// Units are canvas units, scaled to pixels by the canvas's ScaleFactor; the
+// canvas spans the whole screen.
 class UiLayout {
 public:
     // Pixels per canvas unit for a screen of `width` x `height` pixels.

@@ -96,3 +96,36 @@ TEST_F(UiLayoutTest, CollectListsShownElementsInDrawingOrderWithTheirGroupsAlpha
     EXPECT_FLOAT_EQ(out[3].alpha, 0.5f);
     ExpectRect(out[2].rect, {635, 355, 10, 10});
 }
+
+// A scaled element grows or shrinks about its pivot, its children with it; the
+// drawing and the pointer's hits (ScreenRect) agree. A mirrored one is as big.
+TEST_F(UiLayoutTest, LocalScaleSizesAnElementAboutItsPivotAndItsChildrenWithIt) {
+    GameObject* canvas = Create("Canvas");
+    Canvas* c = canvas->AddComponent<Canvas>();
+    // A 200 x 100 circle centred on the canvas, and a 20 x 10 child 40 units right of its centre.
+    RectTransform* circle = Element("BigCircle", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100});
+    RectTransform* dot = Element("Dot", circle->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 0}, {20, 10});
+    RectTransform* corner = Element("Corner", canvas, {0, 0}, {0, 0}, {10, 10}, {100, 100}, {0, 0});
+    struct Case {
+        Vector3 circle, corner;
+        Rect circleRect, dotRect, cornerRect;
+    } cases[] = {
+        {{1, 1, 1}, {1, 1, 1}, {540, 310, 200, 100}, {670, 355, 20, 10}, {10, 10, 100, 100}},
+        {{1.5f, 0.5f, 1}, {2, 2, 1}, {490, 335, 300, 50}, {685, 357.5f, 30, 5}, {10, 10, 200, 200}},
+        {{-0.5f, 2, 1}, {0, 1, 1}, {590, 260, 100, 200}, {655, 350, 10, 20}, {10, 10, 0, 100}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "circle scale " << k.circle.x << " x " << k.circle.y);
+        circle->transform()->set_localScale(k.circle);
+        corner->transform()->set_localScale(k.corner);
+        ExpectRect(UiLayout::ScreenRect(*circle->gameObject()), k.circleRect);
+        ExpectRect(UiLayout::ScreenRect(*dot->gameObject()), k.dotRect);
+        ExpectRect(UiLayout::ScreenRect(*corner->gameObject()), k.cornerRect);
+        std::vector<UiElement> out;
+        UiLayout::Collect(*c, out);
+        ASSERT_EQ(out.size(), 4u);
+        ExpectRect(out[1].rect, k.circleRect);
+        ExpectRect(out[2].rect, k.dotRect);
+        ExpectRect(out[3].rect, k.cornerRect);
+    }
+}
