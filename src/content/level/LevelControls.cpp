@@ -8,52 +8,18 @@
 #include <vector>
 
 #include "content/UiStyle.h"
+#include "content/level/ControlPads.h"
 #include "content/level/LevelParts.h"
 #include "content/level/TruckKit.h"
 #include "level/GameManager.h"
 #include "level/OnScreenKit.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/OnScreenButton.h"
-#include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Text.h"
 
 namespace fh::content::level::detail {
 
 namespace {
 
-using ui::At;
-
-constexpr float kEdge = 40;
-constexpr float kStickSize = 240;
-constexpr float kKnobSize = 110;
-constexpr float kStickRange = 80;  // canvas units from the centre for a full push
-constexpr float kGap = 20;
-
-OnScreenJoystick* Stick(GameObject* kit, const char* name, const char* horizontal, const char* vertical) {
-    GameObject* go = ui::AddImage(kit, name, At({0, 0}, {kEdge, kEdge}, {kStickSize, kStickSize}), ui::kControl)
-                         ->gameObject();
-    auto* stick = go->AddComponent<OnScreenJoystick>();
-    stick->horizontalAxis = horizontal;
-    stick->verticalAxis = vertical;
-    stick->movementRange = kStickRange;
-    ui::AddImage(go, "Knob", ui::Centre({}, {kKnobSize, kKnobSize}), ui::kKnob);
-    return stick;
-}
-
-// A pedal or button `size` units large, its bottom-right corner `offset` from the screen's.
-OnScreenButton* Pad(GameObject* kit, const char* name, const char* label, Vector2 offset, Vector2 size, Color face) {
-    GameObject* go = ui::AddImage(kit, name, At({1, 0}, offset, size), face)->gameObject();
-    ui::AddText(go, "Label", label, ui::Fill(6), {24, ui::kText});
-    return go->AddComponent<OnScreenButton>();
-}
-
-OnScreenButton* AxisPad(GameObject* kit, const char* name, const char* label, Vector2 offset, Vector2 size, Color face,
-                        const char* axis, float value) {
-    OnScreenButton* b = Pad(kit, name, label, offset, size, face);
-    b->axisName = axis;
-    b->axisValue = value;
-    return b;
-}
+using namespace pads;
 
 void TruckKit(GameObject* kit) { AddTruckPedals(kit); }
 

@@ -4,15 +4,14 @@
 #include <string>
 
 #include "content/UiStyle.h"
+#include "content/level/ControlPads.h"
 #include "platform/core/Mesh.h"
 #include "platform/core/Scene.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/OnScreenButton.h"
-#include "platform/ui/OnScreenJoystick.h"
 
 namespace fh::content::level {
 
@@ -67,29 +66,6 @@ VehicleController* AddWheels(GameObject& go, const TruckKind& kind) {
 
 using ui::At;
 
-constexpr float kEdge = 40;
-constexpr float kStickSize = 240;
-constexpr float kKnobSize = 110;
-constexpr float kStickRange = 80;  // canvas units from the centre for a full push
-constexpr float kPedalWidth = 130;
-constexpr float kGap = 20;
-
-// A pedal or button `size` units large, its bottom-right corner `offset` from the screen's.
-OnScreenButton* Pad(GameObject* kit, const char* name, const char* label, Vector2 offset, Vector2 size, Color face) {
-    GameObject* go = ui::AddImage(kit, name, At({1, 0}, offset, size), face)->gameObject();
-    ui::AddText(go, "Label", label, ui::Fill(6), {24, ui::kText});
-    return go->AddComponent<OnScreenButton>();
-}
-
-OnScreenButton* AxisPad(GameObject* kit, const char* name, const char* label, Vector2 offset, Vector2 size, Color face,
-                        const char* axis, float value) {
-    OnScreenButton* b = Pad(kit, name, label, offset, size, face);
-    b->axisName = axis;
-    b->axisValue = value;
-    return b;
-}
-
-Color Tinted(Color c) { return {c.r, c.g, c.b, 0.55f}; }
 
 }  // namespace
 
@@ -102,14 +78,8 @@ VehicleController* MakeTruck(GameObject& go, const TruckKind& kind) {
 }
 
 void AddTruckPedals(GameObject* kit) {
-    GameObject* stick =
-        ui::AddImage(kit, "SteeringStick", At({0, 0}, {kEdge, kEdge}, {kStickSize, kStickSize}), ui::kControl)
-            ->gameObject();
-    auto* joystick = stick->AddComponent<OnScreenJoystick>();
-    joystick->horizontalAxis = "Horizontal";
-    joystick->verticalAxis = "";
-    joystick->movementRange = kStickRange;
-    ui::AddImage(stick, "Knob", ui::Centre({}, {kKnobSize, kKnobSize}), ui::kKnob);
+    using namespace pads;
+    Stick(kit, "SteeringStick", "Horizontal", "");
     const float second = -kEdge - kPedalWidth - kGap;
     AxisPad(kit, "ThrottlePedal", "GAS", {-kEdge, kEdge}, {kPedalWidth, 210}, Tinted(ui::kGo), "Vertical", 1);
     AxisPad(kit, "BrakePedal", "BRAKE", {second, kEdge}, {kPedalWidth, 150}, Tinted(ui::kStop), "Brake", 1);
