@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "content/level/TruckKit.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Mesh.h"
 #include "platform/graphics/Renderer.h"
@@ -32,12 +33,7 @@ MarkerPlace Assembly::Place(const MarkerAt& marker) const {
 MarkerPlace Assembly::AnchorPlace(std::string_view name) const { return Place(MarkerAt{std::string(name), {}, 0}); }
 
 GameObject* Shape(Assembly& a, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color) {
-    GameObject* go = a.Obj(std::move(name), parent);
-    go->transform()->set_localPosition(centre);
-    auto* look = go->AddComponent<Renderer>();
-    look->set_mesh(Mesh::Box(size));
-    look->set_color(color);
-    return go;
+    return AddBoxLook(a.Obj(std::move(name), parent), size, centre, color);
 }
 
 Button* Bind(Assembly& a, Button* button, Behaviour* target, const char* operation) {

@@ -18,12 +18,7 @@ namespace fh::content::level {
 namespace {
 
 GameObject* Part(GameObject& parent, std::string name, Vector3 size, Vector3 centre, Color color) {
-    GameObject* go = parent.scene()->CreateGameObject(std::move(name), parent.transform());
-    go->transform()->set_localPosition(centre);
-    auto* look = go->AddComponent<Renderer>();
-    look->set_mesh(Mesh::Box(size));
-    look->set_color(color);
-    return go;
+    return AddBoxLook(parent.scene()->CreateGameObject(std::move(name), parent.transform()), size, centre, color);
 }
 
 // The chassis sits above the wheels' mounts; the body's weight low between the wheels.
@@ -68,6 +63,14 @@ using ui::At;
 
 
 }  // namespace
+
+GameObject* AddBoxLook(GameObject* go, Vector3 size, Vector3 centre, Color color) {
+    go->transform()->set_localPosition(centre);
+    auto* look = go->AddComponent<Renderer>();
+    look->set_mesh(Mesh::Box(size));
+    look->set_color(color);
+    return go;
+}
 
 float MountHeight(const TruckKind& kind) { return kSuspensionRest + kind.wheelRadius; }
 

@@ -8,6 +8,7 @@
 #include "content/SceneRefusal.h"
 #include "content/UiStyle.h"
 #include "content/data/DataTables.h"
+#include "content/level/TruckKit.h"
 #include "content/ramp/RampParts.h"
 #include "content/ramp/RampTable.h"
 #include "content/sound/SceneSounds.h"
@@ -34,12 +35,7 @@ GameObject* RampAssembly::Obj(std::string name, GameObject* parent, bool active)
 }
 
 GameObject* Shape(RampAssembly& a, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color) {
-    GameObject* go = a.Obj(std::move(name), parent);
-    go->transform()->set_localPosition(centre);
-    auto* look = go->AddComponent<Renderer>();
-    look->set_mesh(Mesh::Box(size));
-    look->set_color(color);
-    return go;
+    return level::AddBoxLook(a.Obj(std::move(name), parent), size, centre, color);
 }
 
 Button* Bind(RampAssembly& a, Button* button, const char* operation) {
