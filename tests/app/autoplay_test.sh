@@ -7,23 +7,15 @@
 # level. A second run on the same data folder skips the intro.
 set -u
 bin="$1"
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+. "$(dirname "$0")/checks.sh"
 
 "$bin" --headless --autoplay --seconds 380 --data-dir "$dir/run" --trace scenes,autoplay >"$dir/out" 2>"$dir/err"
 status=$?
 check "the run exits 0" "[ $status -eq 0 ]"
 check "nothing is stuck" '! grep -q "stuck" "$dir/err"'
 
-# Each line found after the one before it; the first missing one is named.
-in_order() {
-  awk -v steps="$(printf '%s\n' "$@")" '
-    BEGIN { n = split(steps, step, "\n") - 1; i = 1 }
-    i <= n && index($0, step[i]) { i++ }
-    END { if (i <= n) { print "not found after the step before: " step[i]; exit 1 } }' "$dir/err"
-}
 check "the scenes and the player's choices come in the order of the game" 'in_order \
   "scene: loaded 0 \"Consent\"" "scene: loaded 1 \"Splash\"" "scene: loaded 2 \"Intro\"" \
   "autoplay: intro: watched to its end" "scene: loaded 3 \"Menu\"" \
@@ -36,7 +28,6 @@ check "the scenes and the player's choices come in the order of the game" 'in_or
   "autoplay: quest 1 pressed Level/Canvas/Daillogscreen/DialogueBox/NextButton" "autoplay: quest 1 complete in" \
   "autoplay: quest 2 pressed PauseWindow/HomeButton" "scene: loaded 3 \"Menu\"" "autoplay: menu: level 2" \
   "scene: loaded 4 \"Level\"" "autoplay: quest 2 started"'
-store() { sqlite3 "$dir/run/prefs.sqlite3" "select quote(value) from prefs where key = '$1'"; }
 check "the chosen job's prize is what the first two quests paid" \
   '[ "$(grep -cE "autoplay: quest [01] paid $(store JobPrizeMoney) coins \(JobPrizeMoney $(store JobPrizeMoney)\)" "$dir/err")" -eq 2 ]'
 check "the store has the first job chosen and done" '[ "$(store CurrentJob)" -eq 1 ] && [ "$(store JobCompleted1)" -eq 1 ]'

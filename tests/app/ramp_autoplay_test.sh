@@ -5,10 +5,9 @@
 # player carries on. The store keeps what the passes paid and unlocked.
 set -u
 bin="$1"
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+. "$(dirname "$0")/checks.sh"
 
 "$bin" --headless --autoplay --scene 5 --seconds 110 --seed 1 --data-dir "$dir/run" --trace scenes,autoplay >"$dir/out" 2>"$dir/err"
 status=$?
@@ -17,20 +16,12 @@ check "nothing is stuck" '! grep -q "stuck" "$dir/err"'
 check "no course failed on the way" '! grep -q "ramp level [0-9]* failed" "$dir/err"'
 check "no error line" '! grep -qi "error" "$dir/err"'
 
-# Each line found after the one before it; the first missing one is named.
-in_order() {
-  awk -v steps="$(printf '%s\n' "$@")" '
-    BEGIN { n = split(steps, step, "\n") - 1; i = 1 }
-    i <= n && index($0, step[i]) { i++ }
-    END { if (i <= n) { print "not found after the step before: " step[i]; exit 1 } }' "$dir/err"
-}
 check "three courses passed in turn, then home to the level" 'in_order \
   "scene: loaded 5 \"Ramps\"" "autoplay: ramp level 0 started" "autoplay: ramp level 0 passed" \
   "autoplay: ramp: next course" "scene: loaded 5 \"Ramps\"" "autoplay: ramp level 1 started" \
   "autoplay: ramp level 1 passed" "autoplay: ramp: next course" "autoplay: ramp level 2 started" \
   "autoplay: ramp level 2 passed" "autoplay: ramp: home to the farm" "scene: loaded 4 \"Level\"" \
   "autoplay: quest 0 started"'
-store() { sqlite3 "$dir/run/prefs.sqlite3" "select quote(value) from prefs where key = '$1'"; }
 check "the store has a course unlocked per pass" '[ "$(store RampModeUnlockedLevels)" -eq 3 ]'
 check "the store keeps the course home was pressed on" '[ "$(store RampModeCurrentLevel)" -eq 2 ]'
 check "the passes paid their coins" '[ "$(store Coins)" -ge 800 ]'
