@@ -7,11 +7,13 @@
 
 #include "HeadlessFixture.h"
 #include "common/SceneNames.h"
+#include "common/SoundManager.h"
 #include "content/SceneRefusal.h"
 #include "content/data/DataTables.h"
 #include "content/level/QuestTable.h"
 #include "content/ramp/RampScene.h"
 #include "content/ramp/ShuttleMotion.h"
+#include "platform/audio/MusicPlayer.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -97,6 +99,17 @@ TEST_F(RampSceneTest, TheBuiltInCoursesBuildWithEveryPieceTheControllerNeeds) {
         EXPECT_NE(UI::Find(path), nullptr) << path;
     EXPECT_TRUE(ramp->TruckPlayer->CompareTag("Player"));
     EXPECT_NE(ramp->TruckPlayer->GetComponent<VehicleController>(), nullptr);
+    // The courses' music is a playlist led by their own song; the clicks and the win have their manager.
+    Step();
+    MusicPlayer* music = MusicPlayer::Instance();
+    ASSERT_NE(music, nullptr);
+    EXPECT_GE(music->playlist.size(), 2u);
+    EXPECT_EQ(music->currentTrack(), 0);
+    ASSERT_NE(music->currentClip(), nullptr);
+    EXPECT_EQ(music->currentClip()->name(), "Ramp Rush");
+    EXPECT_TRUE(music->isPlaying());
+    ASSERT_NE(SoundManager::Instance(), nullptr);
+    EXPECT_NE(ramp->WinSound.get(), nullptr);
 }
 
 // The first course's ramp rises toward the gap: its top stands at "to" at its far end.

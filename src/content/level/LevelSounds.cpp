@@ -48,13 +48,7 @@ void AddHelicopterSounds(Assembly& a, GameObject* heli) {
 }
 
 // The level's playlist, its own track first; the pause window shows what plays.
-void AddMusicPlayer(Assembly& a) {
-    GameObject* music = a.Obj("Music", nullptr);
-    music->AddComponent<AudioSource>()->set_playOnAwake(false);
-    auto* player = music->AddComponent<MusicPlayer>();
-    player->playlist = snd::LevelPlaylist();
-    player->set_volume(snd::kMusicVolume);
-}
+void AddMusicPlayer(Assembly& a) { snd::AddMusicPlayer(a.scene, a.root, snd::LevelPlaylist()); }
 
 void AddFootsteps(GameObject* walker) {
     if (!walker) return;

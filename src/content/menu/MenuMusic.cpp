@@ -130,12 +130,8 @@ void BuildControls(MenuBuild& b, MusicPlayer& player, GameObject* window) {
 }  // namespace
 
 void BuildMusicPanel(MenuBuild& b) {
-    GameObject* music = b.Obj("Music", nullptr);
-    auto* source = music->AddComponent<AudioSource>();
-    source->set_playOnAwake(false);
-    auto* player = music->AddComponent<MusicPlayer>();
-    player->playlist = sound::MenuPlaylist();
-    player->set_volume(sound::kMusicVolume);
+    MusicPlayer* player = sound::AddMusicPlayer(b.scene, b.root, sound::MenuPlaylist());
+    GameObject* music = player->gameObject();
     auto* viz = music->AddComponent<MusicVisulizer>();
 
     GameObject* window = ui::AddWindow(b.canvas, "MusicWindow", kFrame, true);

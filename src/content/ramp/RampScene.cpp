@@ -11,6 +11,7 @@
 #include "content/level/TruckKit.h"
 #include "content/ramp/RampParts.h"
 #include "content/ramp/RampTable.h"
+#include "content/sound/Music.h"
 #include "content/sound/SceneSounds.h"
 #include "level/GameplayMinutesTimer.h"
 #include "platform/core/GameObject.h"
@@ -98,7 +99,7 @@ void BuildControllers(RampAssembly& a) {
 
 void BuildSounds(RampAssembly& a) {
     sound::AddSoundManager(a.scene, a.root);
-    sound::AddMusic(a.scene, a.root, sound::Sound::RampTrack);
+    sound::AddMusicPlayer(a.scene, a.root, sound::RampPlaylist());
     a.ramp->WinSound = sound::AddSoundOnShow(a.scene, a.root, "WinSound", sound::Sound::Win);
 }
 

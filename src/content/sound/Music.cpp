@@ -230,4 +230,8 @@ std::vector<AudioClipPtr> LevelPlaylist() {
     return {SongClip(kLevelSong), SongClip(kParadeSong), SongClip(kHayloftSong), SongClip(kRainSong)};
 }
 
+std::vector<AudioClipPtr> RampPlaylist() {
+    return {SongClip(kRampSong), SongClip(kParadeSong), SongClip(kHayloftSong)};
+}
+
 }  // namespace fh::content::sound

@@ -38,5 +38,6 @@ AudioClipPtr SongClip(const SongPlan& plan);
 // The music players' playlists: each scene's own track first, then the others.
 std::vector<AudioClipPtr> MenuPlaylist();
 std::vector<AudioClipPtr> LevelPlaylist();
+std::vector<AudioClipPtr> RampPlaylist();
 
 }  // namespace fh::content::sound

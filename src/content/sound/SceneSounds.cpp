@@ -1,10 +1,12 @@
 #include "content/sound/SceneSounds.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/AutoDeactivate.h"
 #include "common/SoundManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MusicPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -35,14 +37,13 @@ GameObject* AddSoundOnShow(Scene& scene, GameObject* parent, const char* name, S
     return go;
 }
 
-AudioSource* AddMusic(Scene& scene, GameObject* parent, Sound track, float volume) {
+MusicPlayer* AddMusicPlayer(Scene& scene, GameObject* parent, std::vector<AudioClipPtr> playlist) {
     GameObject* go = scene.CreateGameObject("Music", parent ? parent->transform() : nullptr);
-    auto* source = go->AddComponent<AudioSource>();
-    source->set_clip(Get(track));
-    source->set_loop(true);
-    source->set_volume(volume);
-    source->set_playOnAwake(true);
-    return source;
+    go->AddComponent<AudioSource>()->set_playOnAwake(false);
+    auto* player = go->AddComponent<MusicPlayer>();
+    player->playlist = std::move(playlist);
+    player->set_volume(kMusicVolume);
+    return player;
 }
 
 AudioSource* AddLoop(GameObject& go, Sound sound) {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "content/sound/SoundBank.h"
+#include "platform/audio/AudioClip.h"
 
 namespace fh {
 class AudioSource;
 class GameObject;
+class MusicPlayer;
 class Scene;
 class SoundManager;
 }  // namespace fh
@@ -25,8 +27,9 @@ SoundManager* AddSoundManager(Scene& scene, GameObject* parent);
 // A hidden object that plays `sound` once each time it is shown and hides itself
 // when the sound is over, so it can be shown again.
 GameObject* AddSoundOnShow(Scene& scene, GameObject* parent, const char* name, Sound sound);
-// A looping track that plays while its object is shown.
-AudioSource* AddMusic(Scene& scene, GameObject* parent, Sound track, float volume = kMusicVolume);
+// The scene's music: a player named "Music" under `parent` (a root object when
+// null) going through `playlist` from its first track, under the game's own sounds.
+MusicPlayer* AddMusicPlayer(Scene& scene, GameObject* parent, std::vector<AudioClipPtr> playlist);
 // A looping sound on `go`, silent until something turns it up (engines, rotors).
 AudioSource* AddLoop(GameObject& go, Sound sound);
 
