@@ -1,6 +1,11 @@
 # One static library per source folder: a folder's sources are picked up by glob,
 # so adding a file needs no edit here. Dependencies are declared per library, which
 # keeps the include rules (game folders see platform/ only) visible in one place.
+# The optimised developer build keeps line tables only (backtraces and profiles
+# still name file and line): full debug info costs a quarter more compile time,
+# which on a two-core machine is minutes of every `make test`. Turn
+# FARMHAUL_FULL_DEBUG_INFO on for a debugger session that needs the locals.
+option(FARMHAUL_FULL_DEBUG_INFO "Full debug info in the RelWithDebInfo build" OFF)
 function(farmhaul_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -16,6 +21,9 @@ function(farmhaul_library name dir)
   else()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(NOT FARMHAUL_FULL_DEBUG_INFO)
+      target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    endif()
   endif()
 endfunction()
 
