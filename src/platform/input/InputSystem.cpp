@@ -202,7 +202,13 @@ void InputSystem::SetAxis(std::string_view name, float value) {
     if (it == joystick_.end()) it = joystick_.emplace(std::string(name), 0.0f).first;
     if (it->second == v) return;
     it->second = v;
-    if (Tracing()) TraceInput(fmt::format("axis {} = {:.2f}", name, v));
+    if (!Tracing()) return;
+    const long hundredths = std::lround(v * 100.0f);
+    auto traced = tracedAxis_.find(name);
+    if (traced == tracedAxis_.end()) traced = tracedAxis_.emplace(std::string(name), 0L).first;
+    if (traced->second == hundredths) return;
+    traced->second = hundredths;
+    TraceInput(fmt::format("axis {} = {:.2f}", name, v));
 }
 
 void InputSystem::PressButton(std::string_view name) {

@@ -194,6 +194,9 @@ private:
     // elements in place, so these stay valid).
     std::vector<Latched*> changed_;
     std::map<std::string, float, std::less<>> joystick_;
+    // What the trace last said of each axis, in hundredths: a stick eased by a
+    // thousandth a frame is one line when it crosses a hundredth, not sixty a second.
+    std::map<std::string, long, std::less<>> tracedAxis_;
     std::map<std::string, KeyAxis, std::less<>> keyAxes_;
     std::map<std::string, PointerAxisDef, std::less<>> pointerAxes_;
     mutable std::set<std::string, std::less<>> warnedAxes_;  // each unknown name is reported once

@@ -216,3 +216,23 @@ TEST_F(InputTest, ScriptsFeedActionsOnTheUnscaledClock) {
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
     EXPECT_TRUE(input().scriptsDone());
 }
+
+namespace {
+
+// A stick eased a little every frame would write a trace line a frame.
+TEST_F(InputTest, TheTraceSaysAnAxisOnlyWhenItMovesByAHundredth) {
+    auto said = [&] {
+        int n = 0;
+        for (const std::string& line : TraceLines("input")) n += line.find("axis Horizontal") != std::string::npos;
+        return n;
+    };
+    const int before = said();
+    for (float v : {0.5f, 0.501f, 0.502f, 0.503f, 0.52f, 0.521f, 0.0f, -0.004f}) {
+        input().SetAxis("Horizontal", v);
+        Step();
+    }
+    EXPECT_EQ(said() - before, 3) << "0.50, 0.52 and 0.00";
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -0.004f) << "the axis itself keeps every value";
+}
+
+}  // namespace
