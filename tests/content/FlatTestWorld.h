@@ -3,7 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "content/data/DataTables.h"
 #include "content/level/LevelWorld.h"
+#include "content/level/WorldBuilder.h"
+#include "content/level/WorldTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -61,6 +64,8 @@ inline content::level::LevelWorld FlatTestWorld() {
     content::level::LevelWorld world;
     for (const auto& [name, anchor] : places) world.Add(name, anchor);
     world.SetRoads(FlatTestRoads());
+    // The game's own edges: its sea and the ground's extent.
+    world.SetEdges(content::level::EdgesOf(content::level::WorldTable::Parse(*content::data::Table("world.json"))));
     return world;
 }
 

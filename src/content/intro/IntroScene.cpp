@@ -2,6 +2,7 @@
 // traffic, so the scene builds quickly), seen from one camera that a timeline
 // carries over the farm, the country road and the city while titles come and go.
 // A truck leaves the farm on the road the camera follows.
+#include "content/BoxLook.h"
 #include "content/intro/IntroScene.h"
 
 #include <exception>
@@ -20,7 +21,6 @@
 #include "platform/animation/PlayableDirector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Mesh.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -85,9 +85,7 @@ bool DrawWorld(Scene& scene, GameObject* parent, LevelWorld& places) {
 void Box(GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color) {
     GameObject* go = GameObject::Create(std::move(name), parent->transform());
     go->transform()->set_localPosition(centre);
-    auto* look = go->AddComponent<Renderer>();
-    look->set_mesh(Mesh::Box(size));
-    look->set_color(color);
+    AddBoxLook(*go, size, color);
 }
 
 void CameraFlight(Scene& scene, GameObject* parent, PlayableDirector* timeline, const Places& at) {

@@ -6,8 +6,6 @@
 // second; and the chain hanging on the farm gate's fence.
 #include <array>
 #include <cmath>
-#include <exception>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +16,9 @@
 #include "common/DestroyAfterSomeTime.h"
 #include "common/OnEnableA.h"
 #include "common/Scriptlop.h"
+#include "content/BoxLook.h"
 #include "content/UiStyle.h"
-#include "content/data/DataTables.h"
 #include "content/level/LevelParts.h"
-#include "content/level/WorldTable.h"
 #include "content/sound/SoundBank.h"
 #include "level/Checkpointmanager.h"
 #include "level/Gameovertrigger.h"
@@ -32,9 +29,7 @@
 #include "level/Test.h"
 #include "level/WeatherSytemJob.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Mesh.h"
 #include "platform/core/Prefab.h"
-#include "platform/graphics/Renderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Image.h"
 
@@ -48,32 +43,16 @@ using ui::Fill;
 
 // ---- fail volumes
 
-constexpr const char* kWorldTable = "world.json";
-constexpr const char* kSea = "Sea";
 constexpr float kIntoTheSea = 4;     // a wheel over the quay's edge is not yet in the water
 constexpr float kEdgeBand = 40;      // the strips round the ground, outside it
 constexpr float kFailBottom = -40;   // a truck falling off the edge passes through
 constexpr float kFailTop = 6;
 
-// The sea and the bands beyond the ground's edges, from the world's own table.
-std::vector<Rect> FailRects(Assembly& a) {
-    std::optional<std::string_view> text = data::Table(kWorldTable);
-    if (!text) {
-        a.faults.push_back(std::string("FailVolumes: the program was built without ") + kWorldTable);
-        return {};
-    }
-    WorldTable table;
-    try {
-        table = WorldTable::Parse(*text, kWorldTable);
-    } catch (const std::exception& e) {
-        a.faults.push_back(std::string("FailVolumes: ") + e.what());
-        return {};
-    }
+// The sea and the bands beyond the ground's edges.
+std::vector<Rect> FailRects(const WorldEdges& edges) {
     std::vector<Rect> out;
-    for (const DistrictDef& d : table.districts)
-        for (const WaterDef& w : d.water)
-            if (w.name == kSea) out.push_back(w.rect.Grown(-kIntoTheSea));
-    const Rect g = table.ground.rect;
+    for (const Rect& sea : edges.sea) out.push_back(sea.Grown(-kIntoTheSea));
+    const Rect g = edges.ground;
     const Rect outer = g.Grown(kEdgeBand);
     out.push_back({{outer.min.x, outer.min.y}, {g.min.x, outer.max.y}});  // west
     out.push_back({{g.max.x, outer.min.y}, {outer.max.x, outer.max.y}});  // east
@@ -93,9 +72,11 @@ GameObject* GameOverPanel(Assembly& a) {
     return panel;
 }
 
+// A world without edges (a test's) has nothing to fall off.
 void BuildFailVolumes(Assembly& a) {
+    if (!a.world.edges()) return;
     GameObject* go = a.Obj("FailVolumes");
-    for (const Rect& r : FailRects(a)) {
+    for (const Rect& r : FailRects(*a.world.edges())) {
         auto* box = go->AddComponent<BoxCollider>();
         const Vector2 c = r.centre(), s = r.size();
         box->set_center({c.x, (kFailBottom + kFailTop) / 2, c.y});
@@ -141,12 +122,6 @@ const Color kArchWhite{0.95f, 0.95f, 0.92f, 1};
 const Color kCoinGold{1, 0.82f, 0.15f, 1};
 const Color kSparkleWhite{1, 1, 0.85f, 0.8f};
 
-void Draw(GameObject& go, Vector3 size, Color colour) {
-    auto* look = go.AddComponent<Renderer>();
-    look->set_mesh(Mesh::Box(size));
-    look->set_color(colour);
-}
-
 Prefab Sparkle(Vector3 at) {
     return Prefab("CheckpointSparkle", [at](GameObject& root) {
         root.transform()->set_position(at);
@@ -154,7 +129,7 @@ Prefab Sparkle(Vector3 at) {
             const float angle = static_cast<float>(i) * 45.0f * Mathf::Deg2Rad;
             GameObject* bit = GameObject::Create("Bit" + std::to_string(i), root.transform());
             bit->transform()->set_localPosition({1.6f * std::cos(angle), 0.4f * static_cast<float>(i % 3), 1.6f * std::sin(angle)});
-            Draw(*bit, {0.15f, 0.15f, 0.15f}, kSparkleWhite);
+            AddBoxLook(*bit, {0.15f, 0.15f, 0.15f}, kSparkleWhite);
         }
         root.AddComponent<AutoDestroy>()->DestroyTime = kSparkleTime;
     });
@@ -169,7 +144,7 @@ Prefab Coins(Vector3 at, GameObject* notice) {
         for (int i = 0; i < 5; ++i) {
             GameObject* coin = GameObject::Create("Coin" + std::to_string(i), root.transform());
             coin->transform()->set_localPosition({static_cast<float>(i - 2) * 0.9f, 0, 0});
-            Draw(*coin, {0.6f, 0.6f, 0.12f}, kCoinGold);
+            AddBoxLook(*coin, {0.6f, 0.6f, 0.12f}, kCoinGold);
         }
         root.AddComponent<DestroyAfterSomeTime>()->Time = kCoinsTime;
         root.AddComponent<OnEnableA>()->isvectory = shown;
@@ -297,6 +272,7 @@ constexpr float kChainSag = 0.45f;
 constexpr int kChainLinks = 9;
 const Color kWeb{0.95f, 0.95f, 0.97f, 0.7f};
 const Color kIron{0.25f, 0.25f, 0.27f, 1};
+constexpr Vector3 kLinkSize{0.1f, 0.1f, 0.55f};
 
 void BuildCobweb(Assembly& a) {
     GameObject* web = a.Obj("Cobweb");
@@ -313,7 +289,7 @@ void BuildCobweb(Assembly& a) {
 }
 
 Prefab ChainLink() {
-    return Prefab("ChainLink", [](GameObject& root) { Draw(root, {0.1f, 0.1f, 0.55f}, kIron); });
+    return Prefab("ChainLink", [](GameObject& root) { AddBoxLook(root, kLinkSize, kIron); });
 }
 
 void BuildGateChain(Assembly& a) {
@@ -328,7 +304,7 @@ void BuildGateChain(Assembly& a) {
         const Vector3 at{0, -kChainSag * 4 * t * (1 - t), t * kChainLength};
         GameObject* link = a.Obj("Link" + std::to_string(i), go);
         link->transform()->set_localPosition(at);
-        Draw(*link, {0.1f, 0.1f, 0.55f}, kIron);
+        AddBoxLook(*link, kLinkSize, kIron);
         chain->Links.push_back(link->transform());
     }
     chain->target = chain->Links.back();

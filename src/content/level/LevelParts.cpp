@@ -3,10 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "content/level/TruckKit.h"
+#include "content/BoxLook.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/Mesh.h"
-#include "platform/graphics/Renderer.h"
 #include "platform/ui/Button.h"
 
 namespace fh::content::level::detail {
@@ -33,7 +31,10 @@ MarkerPlace Assembly::Place(const MarkerAt& marker) const {
 MarkerPlace Assembly::AnchorPlace(std::string_view name) const { return Place(MarkerAt{std::string(name), {}, 0}); }
 
 GameObject* Shape(Assembly& a, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color) {
-    return AddBoxLook(a.Obj(std::move(name), parent), size, centre, color);
+    GameObject* go = a.Obj(std::move(name), parent);
+    go->transform()->set_localPosition(centre);
+    AddBoxLook(*go, size, color);
+    return go;
 }
 
 Button* Bind(Assembly& a, Button* button, Behaviour* target, const char* operation) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BoxLook.h"
 #include "content/level/LevelCameras.h"
 #include "content/level/LevelParts.h"
 #include "content/sound/SoundBank.h"
@@ -24,9 +25,7 @@
 #include "platform/animation/VirtualCamera.h"
 #include "platform/animation/CameraRig.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Mesh.h"
 #include "platform/graphics/Camera.h"
-#include "platform/graphics/Renderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -123,9 +122,7 @@ struct Counter {
 Prefab PassEffect(Vector3 at) {
     return Prefab("coins", [at](GameObject& root) {
         root.transform()->set_position(at + Vector3{0, 1.5f, 0});
-        auto* look = root.AddComponent<Renderer>();
-        look->set_mesh(Mesh::Box({0.5f, 0.5f, 0.5f}));
-        look->set_color({1, 0.85f, 0.1f, 1});
+        AddBoxLook(root, {0.5f, 0.5f, 0.5f}, {1, 0.85f, 0.1f, 1});
         Object::Destroy(&root, 1.0f);
     });
 }

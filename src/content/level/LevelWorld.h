@@ -1,10 +1,12 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "content/level/Rect.h"
 #include "content/level/RoadNetwork.h"
 #include "platform/core/Math.h"
 
@@ -16,6 +18,12 @@ namespace fh::content::level {
 struct Anchor {
     Vector3 position;
     float yaw = 0.0f;
+};
+
+// Where the playable world ends: the ground's extent and the sea's areas.
+struct WorldEdges {
+    Rect ground;
+    std::vector<Rect> sea;
 };
 
 // The named places of the generated world. The world builder fills it; the quest
@@ -38,6 +46,9 @@ public:
     // the level places along them.
     void SetRoads(RoadNetwork roads) { roads_ = std::move(roads); }
     const RoadNetwork& roads() const { return roads_; }
+    // The world's edges, for the volumes that end the level there; none in a world without them.
+    void SetEdges(WorldEdges edges) { edges_ = std::move(edges); }
+    const std::optional<WorldEdges>& edges() const { return edges_; }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -49,6 +60,7 @@ public:
 private:
     std::map<std::string, Anchor, std::less<>> anchors_;
     RoadNetwork roads_;
+    std::optional<WorldEdges> edges_;
 };
 
 }  // namespace fh::content::level

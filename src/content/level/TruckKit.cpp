@@ -1,13 +1,12 @@
 #include "content/level/TruckKit.h"
 
+#include "content/BoxLook.h"
 #include <array>
 #include <string>
 
 #include "content/UiStyle.h"
 #include "content/level/ControlPads.h"
-#include "platform/core/Mesh.h"
 #include "platform/core/Scene.h"
-#include "platform/graphics/Renderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
@@ -18,7 +17,10 @@ namespace fh::content::level {
 namespace {
 
 GameObject* Part(GameObject& parent, std::string name, Vector3 size, Vector3 centre, Color color) {
-    return AddBoxLook(parent.scene()->CreateGameObject(std::move(name), parent.transform()), size, centre, color);
+    GameObject* go = parent.scene()->CreateGameObject(std::move(name), parent.transform());
+    go->transform()->set_localPosition(centre);
+    AddBoxLook(*go, size, color);
+    return go;
 }
 
 // The chassis sits above the wheels' mounts; the body's weight low between the wheels.
@@ -63,14 +65,6 @@ using ui::At;
 
 
 }  // namespace
-
-GameObject* AddBoxLook(GameObject* go, Vector3 size, Vector3 centre, Color color) {
-    go->transform()->set_localPosition(centre);
-    auto* look = go->AddComponent<Renderer>();
-    look->set_mesh(Mesh::Box(size));
-    look->set_color(color);
-    return go;
-}
 
 float MountHeight(const TruckKind& kind) { return kSuspensionRest + kind.wheelRadius; }
 

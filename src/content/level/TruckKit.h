@@ -29,10 +29,6 @@ struct TruckKind {
 // The farm's first truck: the level's starting truck and the stunt courses' truck.
 inline constexpr TruckKind kFarmTruck{3500, 110, 1.1f, 4200, {2.2f, 1.6f, 5.0f}, 0.40f, 0.95f, 1.7f, {0.75f, 0.15f, 0.12f, 1}};
 
-// Gives `go` a box look `size` large centred `centre` (local) and moves it there:
-// how every low-poly part of a vehicle, a prop or a course is drawn.
-GameObject* AddBoxLook(GameObject* go, Vector3 size, Vector3 centre, Color color);
-
 // Height of the wheels' mounts above the object's origin.
 float MountHeight(const TruckKind& kind);
 // Makes `go` the truck: tagged "Player" (every collider of what the player drives

@@ -67,6 +67,7 @@ bool WorldBuilder::Build(std::string_view tableText, std::string_view tableName,
     SetUpNavigation(*scene, *layout_);
     for (const auto& [name, anchor] : layout_->anchors) out.Add(name, anchor);
     out.SetRoads(layout_->roads);
+    out.SetEdges(EdgesOf(*table));
     return true;
 }
 
@@ -103,6 +104,15 @@ void WorldBuilder::SetUpNavigation(Scene& scene, const WorldLayout& layout) cons
     // settings: they suit a road network, which is few, large polygons.
     nav->set_settings(layout.navigation);
     nav->SetBakedFile(scene.name(), layout.bakedFile);
+}
+
+WorldEdges EdgesOf(const WorldTable& table) {
+    static constexpr std::string_view kSea = "Sea";
+    WorldEdges edges{table.ground.rect, {}};
+    for (const DistrictDef& d : table.districts)
+        for (const WaterDef& w : d.water)
+            if (w.name == kSea) edges.sea.push_back(w.rect);
+    return edges;
 }
 
 bool BuildWorld(Engine& engine, LevelWorld& out) { return WorldBuilder(engine).Build(out); }

@@ -42,6 +42,9 @@ private:
     std::optional<WorldLayout> layout_;
 };
 
+// The ground's extent and the water named "Sea", from the world's table.
+WorldEdges EdgesOf(const WorldTable& table);
+
 // The level scene's first step: WorldBuilder(engine).Build(out).
 bool BuildWorld(Engine& engine, LevelWorld& out);
 

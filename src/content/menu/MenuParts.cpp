@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "content/BoxLook.h"
 #include "menu/MainMenuController.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/Mesh.h"
 #include "platform/core/Scene.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/Button.h"
@@ -45,10 +45,7 @@ Button* OnClick(MenuBuild& b, Button* button, std::function<void(MainMenuControl
 Renderer* Shape(MenuBuild& b, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color) {
     GameObject* go = b.Obj(std::move(name), parent);
     go->transform()->set_localPosition(centre);
-    auto* look = go->AddComponent<Renderer>();
-    look->set_mesh(Mesh::Box(size));
-    look->set_color(color);
-    return look;
+    return AddBoxLook(*go, size, color);
 }
 
 Renderer* Shape(MenuBuild& b, GameObject* parent, std::string name, Vector3 size, Vector3 centre, const Material& look) {

@@ -6,6 +6,7 @@
 
 #include "common/SceneNames.h"
 #include "content/SceneRefusal.h"
+#include "content/BoxLook.h"
 #include "content/UiStyle.h"
 #include "content/data/DataTables.h"
 #include "content/level/TruckKit.h"
@@ -16,8 +17,6 @@
 #include "level/GameplayMinutesTimer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Mesh.h"
-#include "platform/graphics/Renderer.h"
 #include "platform/ui/Button.h"
 #include "ramp/RampContentCheck.h"
 #include "ramp/RampModeGameManager.h"
@@ -36,7 +35,10 @@ GameObject* RampAssembly::Obj(std::string name, GameObject* parent, bool active)
 }
 
 GameObject* Shape(RampAssembly& a, GameObject* parent, std::string name, Vector3 size, Vector3 centre, Color color) {
-    return level::AddBoxLook(a.Obj(std::move(name), parent), size, centre, color);
+    GameObject* go = a.Obj(std::move(name), parent);
+    go->transform()->set_localPosition(centre);
+    AddBoxLook(*go, size, color);
+    return go;
 }
 
 Button* Bind(RampAssembly& a, Button* button, const char* operation) {

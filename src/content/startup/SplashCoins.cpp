@@ -1,13 +1,12 @@
 #include "content/startup/SplashCoins.h"
 
 #include "common/NewBehaviourScript.h"
+#include "content/BoxLook.h"
 #include "content/UiStyle.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Mesh.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
 #include "platform/graphics/Camera.h"
-#include "platform/graphics/Renderer.h"
 #include "platform/ui/RawImage.h"
 
 namespace fh::content {
@@ -26,17 +25,11 @@ constexpr Color kCoinShine{1.0f, 0.92f, 0.55f, 1};
 // A coin face on to the tray's camera: a square with a smaller one turned over it,
 // no wider than the square, so the row's spacing is the square's width.
 void BuildCoin(GameObject& coin) {
-    auto* face = coin.AddComponent<Renderer>();
-    face->set_mesh(Mesh::Box({kCoinSide, kCoinSide, 0.1f}));
-    face->set_color(kCoinGold);
-    face->set_castShadows(false);
+    AddBoxLook(coin, {kCoinSide, kCoinSide, 0.1f}, kCoinGold)->set_castShadows(false);
     GameObject* shine = GameObject::Create("Shine", coin.transform());
     shine->transform()->set_localPosition({0, 0, -0.02f});
     shine->transform()->set_localEulerAngles({0, 0, 45});
-    auto* star = shine->AddComponent<Renderer>();
-    star->set_mesh(Mesh::Box({kCoinSide * 0.7f, kCoinSide * 0.7f, 0.1f}));
-    star->set_color(kCoinShine);
-    star->set_castShadows(false);
+    AddBoxLook(*shine, {kCoinSide * 0.7f, kCoinSide * 0.7f, 0.1f}, kCoinShine)->set_castShadows(false);
 }
 
 }  // namespace
