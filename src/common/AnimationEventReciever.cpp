@@ -12,12 +12,9 @@ constexpr float kColliderDelay = 1.0f;
 
 AnimationEventReciever::AnimationEventReciever() { Operation("EnableCollider", [this] { EnableCollider(); }); }
 
-// Each showing counts its own second, as the deactivators do.
-void AnimationEventReciever::OnEnable() {
-    CancelInvoke("EnableCollider");
-    Invoke("EnableCollider", kColliderDelay);
-}
+void AnimationEventReciever::OnEnable() { Invoke("EnableCollider", kColliderDelay); }
 
+// Each showing counts its own second, as the deactivators do.
 void AnimationEventReciever::OnDisable() { CancelInvoke("EnableCollider"); }
 
 void AnimationEventReciever::EnableCollider() {

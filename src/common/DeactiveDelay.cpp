@@ -8,13 +8,9 @@ DeactiveDelay::DeactiveDelay() { Operation("Deactivate", [this] { Deactivate(); 
 
 void DeactiveDelay::Awake() { _LifeTime = LifeTime; }
 
-// As with AutoDeactivate: a hide left over from an earlier showing must not cut
-// the new showing short.
-void DeactiveDelay::OnEnable() {
-    CancelInvoke("Deactivate");
-    Invoke("Deactivate", LifeTime);
-}
+void DeactiveDelay::OnEnable() { Invoke("Deactivate", LifeTime); }
 
+// As with AutoDeactivate: a hide left pending must not cut the next showing short.
 void DeactiveDelay::OnDisable() {
     CancelInvoke("Deactivate");
     LifeTime = _LifeTime;

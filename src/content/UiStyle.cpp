@@ -102,6 +102,12 @@ GameObject* AddWindow(GameObject* parent, std::string name, Vector2 frame, bool 
     return window;
 }
 
+GameObject* AddMessageWindow(GameObject* parent, std::string name, std::string message) {
+    GameObject* window = AddWindow(parent, std::move(name), {480, 260}, true);
+    AddText(window, "Text", std::move(message), Centre({0, 44}, {420, 100}), kHeading);
+    return window;
+}
+
 GameObject* AddToast(GameObject* parent, std::string name, const Box& box, bool shown) {
     GameObject* toast = AddImage(parent, std::move(name), box, kPanel, shown)->gameObject();
     toast->AddComponent<CanvasGroup>()->set_blocksRaycasts(false);

@@ -92,6 +92,9 @@ Image* AddImage(GameObject* parent, std::string name, const Box& box, Color colo
 // are then placed about the centre (Centre boxes). Without `shade` the window is
 // the framed panel alone and the game behind it stays in reach.
 GameObject* AddWindow(GameObject* parent, std::string name, Vector2 frame, bool shade, bool shown = false);
+// A hidden shaded window with one line of `message` in its upper half, room
+// below it for the window's buttons.
+GameObject* AddMessageWindow(GameObject* parent, std::string name, std::string message);
 // A short notice that the pointer passes through.
 GameObject* AddToast(GameObject* parent, std::string name, const Box& box, bool shown = false);
 Text* AddText(GameObject* parent, std::string name, std::string value, const Box& box, TextStyle style = kBody);

@@ -298,25 +298,19 @@ void BuildPauseWindow(Assembly& a) {
     g.PauseWindow = pause;
 }
 
-GameObject* MessageWindow(GameObject* canvas, std::string name, std::string message) {
-    GameObject* window = ui::AddWindow(canvas, std::move(name), {480, 260}, true);
-    ui::AddText(window, "Text", std::move(message), Centre({0, 44}, {420, 100}), ui::kHeading);
-    return window;
-}
-
 void BuildWindows(Assembly& a) {
     GameManager& g = *a.game;
     BuildPauseWindow(a);
     GameObject* added =
-        MessageWindow(a.canvas, "RewardedCoinsAddedWindow", std::to_string(kRewardedVideoCoins) + " coins added");
+        ui::AddMessageWindow(a.canvas, "RewardedCoinsAddedWindow", std::to_string(kRewardedVideoCoins) + " coins added");
     const ui::Box ok = Centre({0, -70}, {200, 70});
     Bind(a, ui::AddButton(added, "CloseButton", "OK", ok), &g, "CloseRewardedCoinsAddedWindow");
     g.RewardedCoinsAddedWindow = added;
-    GameObject* none = MessageWindow(a.canvas, "RewardedVideoNotAvailableWindow", "No video right now");
+    GameObject* none = ui::AddMessageWindow(a.canvas, "RewardedVideoNotAvailableWindow", "No video right now");
     Bind(a, ui::AddButton(none, "CloseButton", "OK", ok), &g, "CloseRewardedNotAvailableWindow");
     g.RewardedVideoNotAvailableWindow = none;
     g.RewardedVideoCoins = kRewardedVideoCoins;
-    GameObject* secret = MessageWindow(a.canvas, "SecretModePromptWindow", "Stunt mode is open!");
+    GameObject* secret = ui::AddMessageWindow(a.canvas, "SecretModePromptWindow", "Stunt mode is open!");
     Bind(a, ui::AddButton(secret, "PlayButton", "Play", Centre({115, -70}, {200, 70})), &g, "GoToStuntMode");
     Ref<GameManager> game(&g);
     ui::AddButton(secret, "CloseButton", "Later", Centre({-115, -70}, {200, 70}), ui::Look::Secondary)

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "ads/BAnnershowhide.h"
-#include "common/SoundManager.h"
 #include "content/menu/MenuParts.h"
 #include "content/sound/Music.h"
 #include "content/sound/SceneSounds.h"
@@ -46,11 +45,6 @@ constexpr float kSpectrumGain = 70;
 // The colour sliders start on a sea green, fairly bright.
 constexpr float kHue = 0.45f, kSaturation = 0.7f, kBrightness = 0.9f;
 constexpr Color kClear{0, 0, 0, 0};
-
-Button* Clicks(Button* button) {
-    button->AddListener([] { Sounds::PlayButtonClickSound(); });
-    return button;
-}
 
 // A slider on a see-through picture that takes the pointer; the slider draws its own track.
 Slider* AddSlider(GameObject* parent, std::string name, const ui::Box& box, float value, bool interactable = true) {
@@ -117,7 +111,7 @@ void BuildControls(MenuBuild& b, MusicPlayer& player, GameObject* window) {
     for (const Control& c : {Control{"PreviousButton", "<<", "Previous", -260, 100},
                              Control{"PlayPauseButton", "Play/Pause", "PlayPause", -125, 150},
                              Control{"NextTrackButton", ">>", "Next", 10, 100}})
-        Clicks(Bind(b, ui::AddButton(window, c.name, c.label, Centre({c.x, -204}, {c.width, 56}), ui::Look::Primary, 22),
+        sound::AddClick(Bind(b, ui::AddButton(window, c.name, c.label, Centre({c.x, -204}, {c.width, 56}), ui::Look::Primary, 22),
                     &player, c.operation));
     ui::AddText(window, "VolumeLabel", "Volume", Centre({132, -204}, {96, 30}), {20, ui::kTextMuted, TextAnchor::MiddleLeft});
     Slider* volume = AddSlider(window, "VolumeSlider", Centre({250, -204}, {140, 30}), player.volume());
@@ -152,7 +146,7 @@ void BuildMusicPanel(MenuBuild& b) {
         return;
     }
     // Under the top bar's badges on the right, clear of the column of buttons on a tall screen.
-    Clicks(ui::AddButton(main, "MusicButton", "Music", At({1, 1}, {-kEdge, -84}, {150, 54}), ui::Look::Secondary, 22))
+    sound::AddClick(ui::AddButton(main, "MusicButton", "Music", At({1, 1}, {-kEdge, -84}, {150, 54}), ui::Look::Secondary, 22))
         ->AddListener([shown] {
             if (GameObject* go = shown.get()) go->SetActive(true);
         });

@@ -13,7 +13,6 @@
 #include "content/menu/MenuParts.h"
 #include "content/menu/ShopTable.h"
 #include "content/sound/SceneSounds.h"
-#include "common/SoundManager.h"
 #include "menu/MainMenuController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -66,7 +65,7 @@ void AddSounds(menu::detail::MenuBuild& b) {
         GameObject* go = list.get();
         if (!go) continue;
         for (Button* button : go->GetComponentsInChildren<Button>(true))
-            button->AddListener([] { Sounds::PlayButtonClickSound(); });
+            sound::AddClick(button);
     }
 }
 

@@ -99,8 +99,7 @@ void BuildFailedWindow(RampAssembly& a) {
 }
 
 GameObject* MessageWindow(RampAssembly& a, std::string name, std::string message, const char* close) {
-    GameObject* window = ui::AddWindow(a.canvas, std::move(name), {480, 260}, true);
-    ui::AddText(window, "Text", std::move(message), Centre({0, 44}, {420, 100}), ui::kHeading);
+    GameObject* window = ui::AddMessageWindow(a.canvas, std::move(name), std::move(message));
     Bind(a, ui::AddButton(window, "CloseButton", "OK", Centre({0, -70}, {200, 70})), close);
     return window;
 }

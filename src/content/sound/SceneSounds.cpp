@@ -55,12 +55,17 @@ AudioSource* AddLoop(GameObject& go, Sound sound) {
     return source;
 }
 
+Button* AddClick(Button* button) {
+    button->AddListener([] { Sounds::PlayButtonClickSound(); });
+    return button;
+}
+
 std::vector<std::string> AddClicks(GameObject& root, std::initializer_list<std::string_view> names) {
     std::vector<std::string> missing(names.begin(), names.end());
     for (Button* button : root.GetComponentsInChildren<Button>(true)) {
         const std::string& name = button->gameObject()->name();
         if (std::find(names.begin(), names.end(), name) == names.end()) continue;
-        button->AddListener([] { Sounds::PlayButtonClickSound(); });
+        AddClick(button);
         std::erase(missing, name);
     }
     return missing;

@@ -9,6 +9,7 @@
 
 namespace fh {
 class AudioSource;
+class Button;
 class GameObject;
 class MusicPlayer;
 class Scene;
@@ -33,6 +34,8 @@ MusicPlayer* AddMusicPlayer(Scene& scene, GameObject* parent, std::vector<AudioC
 // A looping sound on `go`, silent until something turns it up (engines, rotors).
 AudioSource* AddLoop(GameObject& go, Sound sound);
 
+// `button` clicks through the sound manager when pressed.
+Button* AddClick(Button* button);
 // Every button under `root` (hidden ones too) with one of these names clicks when
 // pressed. Returns the names no button has: a content error for the caller.
 std::vector<std::string> AddClicks(GameObject& root, std::initializer_list<std::string_view> names);
