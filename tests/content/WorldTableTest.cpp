@@ -61,6 +61,14 @@ TEST_F(WorldTableTest, TheBuiltInWorldHasEveryNamedPlace) {
     EXPECT_TRUE(Errors().empty());
     content::level::Anchor a;
     for (const std::string& name : RequiredPlaces()) EXPECT_TRUE(world.Find(name, a)) << name;
+    // The edges the level's fail volumes stand on: the sea off the harbour's quay, inside the ground.
+    ASSERT_TRUE(world.edges().has_value());
+    const content::level::WorldEdges& edges = *world.edges();
+    ASSERT_TRUE(world.Find("farm_yard", a));
+    EXPECT_TRUE(edges.ground.Contains({a.position.x, a.position.z}));
+    bool harbourSea = false;
+    for (const content::level::Rect& sea : edges.sea) harbourSea = harbourSea || sea.Contains({1000, -245});
+    EXPECT_TRUE(harbourSea);
 }
 
 TEST_F(WorldTableTest, ABadTableNamesItsFieldInOneLineAndBuildsNothing) {
